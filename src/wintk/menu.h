@@ -71,4 +71,5 @@ public:
 
 private:
     sMenuImpl* m_pImpl;
+    friend struct sMenuAccess;
 };

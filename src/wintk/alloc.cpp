@@ -1,0 +1,62 @@
+#include "wintk/alloc.h"
+#include <cstdlib>
+#include <cstring>
+#include "wintk/application.h"
+#include "wintk/msgbox.h"
+#include "wintk/wintypes.h"
+
+const char* const g_szNoMemoryText =
+    "ERROR: insufficient memory.\nClose other running applications\nand then hit 'Retry'";
+
+static unsigned s_nInjectedFailures = 0;
+
+unsigned SetAllocFailures(unsigned nCount)
+{
+    unsigned nOld = s_nInjectedFailures;
+    s_nInjectedFailures = nCount;
+    return nOld;
+}
+
+unsigned AllocFailuresLeft() { return s_nInjectedFailures; }
+
+unsigned TakeInjectedAllocFailure()
+{
+    if (!s_nInjectedFailures) return 0;
+    s_nInjectedFailures--;
+    return 1;
+}
+
+unsigned AskAllocRetry()
+{
+    if (MessageBoxF(nullptr, nullptr, MB_RETRYCANCEL | MB_ICONSTOP, "%s", g_szNoMemoryText) == IDRETRY)
+        return 1;
+    PostQuitMessage(0);
+    return 0;
+}
+
+void* AllocRetry(std::size_t nBytes)
+{
+    for (;;) {
+        void* p = TakeInjectedAllocFailure() ? nullptr : std::malloc(nBytes ? nBytes : 1);
+        if (p) return p;
+        if (!AskAllocRetry()) return nullptr;
+    }
+}
+
+void* AllocZeroRetry(std::size_t nCount, std::size_t nSize)
+{
+    for (;;) {
+        void* p = TakeInjectedAllocFailure() ? nullptr : std::calloc(nCount ? nCount : 1, nSize ? nSize : 1);
+        if (p) return p;
+        if (!AskAllocRetry()) return nullptr;
+    }
+}
+
+char* StrDupRetry(const char* sz)
+{
+    if (!sz) sz = "";
+    std::size_t n = std::strlen(sz) + 1;
+    char* p = NewArrayRetry<char>(n);
+    if (p) std::memcpy(p, sz, n);
+    return p;
+}
