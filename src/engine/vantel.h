@@ -1,0 +1,314 @@
+// cVantel: the calculator object and main window. It holds the whole engine
+// state (stack, LASTx, registers, entry buffers, modes, program memory) and
+// the instruction dictionary; every instruction is a member handler.
+//
+// Every handler has three paths, chosen in this order:
+//   m_bCheckOnly  - the program-file reader validates a line: check the
+//                   mnemonic and operand text, change nothing;
+//   m_bProgMode   - record the instruction as a program line;
+//   otherwise     - execute it.
+// State and operations are public so tests and tools can drive the engine.
+#pragma once
+#include <cstdint>
+#include "engine/instrdict.h"
+#include "engine/progline.h"
+#include "wintk/basewindow.h"
+
+class cToolBar;
+class cStatusBar;
+class cEditBox;
+class cButtonArray;
+class cKurvo;
+class cDbgFile;
+class cCallbackRec;
+struct KeyRecord;
+
+// Sounds (WAVE resource ids).
+enum : unsigned {
+    WAVE_CLICK = 10050,        // key click
+    WAVE_REJECT = 10051,       // rejected key
+    WAVE_ERROR = 10052,        // calculation error
+    WAVE_HALTED = 10053,       // program halted by a key
+    WAVE_ACK = 10054,          // error acknowledged
+    WAVE_STACK_ON = 10055,     // OFF/ON switch to ON
+    WAVE_STACK_OFF = 10056,    // OFF/ON switch to OFF
+    WAVE_PROG_MODE = 10057,    // program mode entered
+    WAVE_RUN_MODE = 10058      // run mode entered
+};
+
+// Display modes and angle modes.
+enum : unsigned { DISP_FIX = 0, DISP_SCI = 1, DISP_ENG = 2 };
+enum : unsigned { ANGLE_RAD = 0, ANGLE_DEG = 1, ANGLE_GRD = 2 };
+
+enum : unsigned {
+    PROG_LINES = 99,           // lines 00..98
+    REG_COUNT = 30,            // registers 0..29
+    REG_LIST_LASTX = 30,       // registers-listing line of LASTx
+    STAT_N = 10, STAT_SUMX = 11, STAT_SUMX2 = 12, STAT_SUMY = 13, STAT_SUMY2 = 14, STAT_SUMXY = 15
+};
+
+// The range of the calculator and its clamp texts.
+constexpr double CALC_MAX = 9.999999999e+99;
+constexpr double CALC_MIN = 1e-99;
+extern const char* const g_szClampMax;   // "+9.999999999e+99"
+extern const char* const g_szClampMin;   // "-9.999999999e+99"
+extern const char* const g_szClampZero;  // "+0.0"
+
+class cVantel : public cBaseWindow {
+public:
+    cVantel();
+    ~cVantel() override;
+    const char* ClassName() const override { return "cVantel"; }
+
+    // ===== fields, in the order of the data model =========================
+    cToolBar* m_pToolBar;
+    cStatusBar* m_pStatusBar;
+    cEditBox* m_pProgList;          // program listing
+    cEditBox* m_pRegList;           // registers listing (31 lines)
+    cButtonArray* m_pKeypad;
+    cAccelTable* m_hAccel;          // loaded when the window is created
+    std::int32_t m_nProgListWidth;  // 200, at least 110
+    std::int32_t m_nRegListWidth;   // 210, at least 100
+    unsigned m_bKeepProgList;
+    unsigned m_bKeepRegList;
+    void* m_hPalette;               // window side's palette object
+    unsigned m_bShowStack;          // 1: four-row display
+    cCallbackRec* m_pKeyCallback;   // keypad slot 0 -> OnKey
+    cCallbackRec* m_pPaintCallback; // keypad slot 1 -> PaintDisplay
+    void* m_hLargeFont;             // window side's font objects
+    void* m_hSmallFont;
+
+    double m_dX, m_dY, m_dZ, m_dT;
+    char m_szX[18], m_szY[18], m_szZ[18], m_szT[18];
+    char m_szDisplay[21];           // the X row: X text, entry, error text or program line
+    char m_szMantissa[13];          // sign, up to ten digits, at most one point
+    char m_szExponent[6];           // "" or "e+00" form
+    double m_dLastX;
+    double m_adReg[REG_COUNT];
+    unsigned m_bStackLift;
+    unsigned m_nDispMode;
+    unsigned m_nDigits;
+    char m_szFixFmt[12];
+    char m_szSciFmt[16];
+    double m_dFixMin;
+    double m_dFixMax;
+    unsigned m_nAngleMode;
+    unsigned m_nCurLine;
+    unsigned m_anRetAddr[3];
+    unsigned m_nRetDepth;
+    unsigned m_bProgMode;
+    unsigned m_bRunning;
+    unsigned m_bCheckOnly;
+    char m_szFileName[260];
+    unsigned m_bModified;
+    char m_szCheckMnemonic[18];
+    char m_szCheckOperand[6];
+    ProgLine m_aProgLine[PROG_LINES];
+    cInstrDict m_Dict;
+    unsigned m_bTrace;
+    cDbgFile* m_pTraceLog;
+    char m_szKeystrokes[11];
+    char m_szLastOp[11];
+    char m_szSavedLastOp[11];
+    unsigned m_nFileFilter;
+    std::int32_t m_nDisplayOffset;  // 35 on screens below 768 lines
+    unsigned m_bSoundOff;
+    cKurvo* m_pGraph;
+    unsigned m_nGraphSet;           // data set selected by SetG, from 0
+    void* m_hHelpWindow;            // open help window, null when none
+
+    // ===== construction helpers ===========================================
+    // Inserts the 80 instructions in their fixed order.
+    void FillDictionary();
+
+    // ===== formatting and number entry ====================================
+    // Text of a value in the current display mode, at most 17 characters.
+    unsigned FormatNumber(double dValue, char szOut[18]);
+    // The calculator's range: beyond +-9.999999999e+99 the limit with its
+    // sign; magnitudes below 1e-99 (zeros of either sign included) give +0.
+    // Not-a-number passes unchanged.
+    static double ClampResult(double dValue);
+    // base^n by repeated squaring; n = 0 gives 1.
+    static double IntPower(double dBase, int n);
+    // c: '0'..'9', '.', 'e' (EEX).
+    unsigned EnterChar(char c);
+    // Composes the entry text: mantissa, "." if it has none, exponent.
+    void ComposeEntry(char szOut[18]) const;
+    // Empties the entry buffers (callers re-render m_szX).
+    void EndEntry();
+
+    // ===== handler helpers =================================================
+    void PlayWave(unsigned nWaveId);          // unless m_bSoundOff
+    // "Program Error Code #<n>" box: owner this window, OK.
+    void InternalError(unsigned nCode);
+    // Validation path: foreign mnemonic gives #100 and 0.
+    unsigned CheckNoOperand(const char* szMnemonic);
+    unsigned CheckDigitOperand(const char* szMnemonic, unsigned nOperand);
+    unsigned CheckRegOperand(const char* szMnemonic, unsigned nOperand);
+    // Normal end: X text re-rendered (and Y's when bWithY), display = X text,
+    // entry ended, stack lift as given; returns 1.
+    unsigned Finish(unsigned bStackLift = 1, unsigned bWithY = 0);
+    // Failure: X text re-rendered, error text in the display, error sound,
+    // entry ended; stack and stack lift untouched; returns 0.
+    unsigned FailWith(const char* szError);
+    void LiftStack();                         // T=Z, Z=Y, Y=X with texts
+    void DropStack();                         // Y=Z, Z=T with texts
+    void SetLastX();                          // LASTx = X and its listing line
+    double ToRadians(double dAngle) const;
+    double FromRadians(double dRadians) const;
+    // The integer from register 0 for the indirect instructions: integer
+    // part of |R0|, negated for negative R0; out of range or NaN gives
+    // INT32_MIN.
+    std::int32_t IndexValue() const;
+    // Moves the program pointer past the next line (99 wraps to 1) and
+    // highlights the new current line: false tests, DSZ, ISZ.
+    void SkipLine();
+    // Indirect register number or -1 after failing with "Error: no such reg".
+    int IndirectRegister();
+
+    // ===== registers listing ===============================================
+    // Sets every register to 0 and writes the 31 lines at once.
+    void InitRegisterListing();
+    void RegisterLineText(unsigned nReg, char szOut[40]);   // "Reg[%2u] = ...\r\n" or LASTx
+    void RewriteRegLine(unsigned nLine);
+    void HighlightRegLines(unsigned nFirst, unsigned nCount);
+    // Register arithmetic family: nOp '=', '+', '-', '*', '/'.
+    unsigned StoreOp(const char* szMnemonic, char nOp, unsigned nReg);
+    unsigned StoreOpIndirect(const char* szMnemonic, char nOp);
+    unsigned RecordRegister(const char* szMnemonic, unsigned nReg);
+    unsigned SumStep(const char* szMnemonic, double dSign);
+
+    // ===== instruction handlers, in dictionary order =======================
+    unsigned OpFix(unsigned n);        // "FIX"
+    unsigned OpSci(unsigned n);        // "SCI"
+    unsigned OpEng(unsigned n);        // "ENG"
+    unsigned OpGsb(unsigned n);        // "GSB"      (program block)
+    unsigned OpGsbI(unsigned n);       // "GSB i"    (program block)
+    unsigned OpGto(unsigned n);        // "GTO"      (program block)
+    unsigned OpGtoI(unsigned n);       // "GTO i"    (program block)
+    unsigned OpRtn(unsigned n);        // "RTN"      (program block)
+    unsigned OpLbl(unsigned n);        // "LBL"      (program block)
+    unsigned OpMean(unsigned n);       // "Mean"
+    unsigned OpStdDev(unsigned n);     // "StdDev"
+    unsigned OpLR(unsigned n);         // "LR"
+    unsigned OpSumMinus(unsigned n);   // "Sum-"
+    unsigned OpSwapXY(unsigned n);     // "x<>y"
+    unsigned OpRollDown(unsigned n);   // "Rolldown"
+    unsigned OpSto(unsigned n);        // "STO"
+    unsigned OpStoI(unsigned n);       // "STO i"
+    unsigned OpStoAdd(unsigned n);     // "STO+"
+    unsigned OpStoAddI(unsigned n);    // "STO+ i"
+    unsigned OpStoSub(unsigned n);     // "STO-"
+    unsigned OpStoSubI(unsigned n);    // "STO- i"
+    unsigned OpStoMul(unsigned n);     // "STO*"
+    unsigned OpStoMulI(unsigned n);    // "STO* i"
+    unsigned OpStoDiv(unsigned n);     // "STO/"
+    unsigned OpStoDivI(unsigned n);    // "STO/ i"
+    unsigned OpRcl(unsigned n);        // "RCL"
+    unsigned OpRclI(unsigned n);       // "RCL i"
+    unsigned OpRclSum(unsigned n);     // "RCLSum+"
+    unsigned OpSumPlus(unsigned n);    // "Sum+"
+    unsigned OpPercent(unsigned n);    // "%"
+    unsigned OpDsz(unsigned n);        // "DSZ"
+    unsigned OpIsz(unsigned n);        // "ISZ"
+    unsigned OpClearReg(unsigned n);   // "ClearREG"
+    unsigned OpClearSum(unsigned n);   // "ClearSum"
+    unsigned OpEnter(unsigned n);      // "ENTER"
+    unsigned OpChs(unsigned n);        // "CHS"
+    unsigned OpClx(unsigned n);        // "CLX"
+    unsigned OpGrd(unsigned n);        // "GRD"
+    unsigned OpRad(unsigned n);        // "RAD"
+    unsigned OpDeg(unsigned n);        // "DEG"
+    unsigned OpLn(unsigned n);         // "ln"
+    unsigned OpLog(unsigned n);        // "log"
+    unsigned OpToRect(unsigned n);     // "->R"
+    unsigned OpSub(unsigned n);        // "-"
+    unsigned OpExp(unsigned n);        // "e^x"
+    unsigned OpPow10(unsigned n);      // "10^x"
+    unsigned OpToPolar(unsigned n);    // "->P"
+    unsigned OpSin(unsigned n);        // "sin"
+    unsigned OpCos(unsigned n);        // "cos"
+    unsigned OpTan(unsigned n);        // "tan"
+    unsigned OpAdd(unsigned n);        // "+"
+    unsigned OpAsin(unsigned n);       // "sin^-1"
+    unsigned OpAcos(unsigned n);       // "cos^-1"
+    unsigned OpAtan(unsigned n);       // "tan^-1"
+    unsigned OpInt(unsigned n);        // "INT"
+    unsigned OpSqrt(unsigned n);       // "sqrt"
+    unsigned OpPow(unsigned n);        // "y^x"
+    unsigned OpMul(unsigned n);        // "*"
+    unsigned OpFrac(unsigned n);       // "FRAC"
+    unsigned OpSquare(unsigned n);     // "x^2"
+    unsigned OpAbs(unsigned n);        // "ABS"
+    unsigned OpToHms(unsigned n);      // "->H.MS"
+    unsigned OpLastX(unsigned n);      // "LASTx"
+    unsigned OpPause(unsigned n);      // "PAUSE"    (program block)
+    unsigned OpDiv(unsigned n);        // "/"
+    unsigned OpRunStop(unsigned n);    // "R/S"      (program block)
+    unsigned OpToH(unsigned n);        // "->H"
+    unsigned OpPi(unsigned n);         // "pi"
+    unsigned OpRecip(unsigned n);      // "1/x"
+    unsigned OpTestLE(unsigned n);     // "x<=y"     (program block)
+    unsigned OpTestGT(unsigned n);     // "x>y"      (program block)
+    unsigned OpTestNE(unsigned n);     // "x!=y"     (program block)
+    unsigned OpTestEQ(unsigned n);     // "x=y"      (program block)
+    unsigned OpTestLT0(unsigned n);    // "x<0"      (program block)
+    unsigned OpTestGT0(unsigned n);    // "x>0"      (program block)
+    unsigned OpTestNE0(unsigned n);    // "x!=0"     (program block)
+    unsigned OpTestEQ0(unsigned n);    // "x=0"      (program block)
+    unsigned OpClearG(unsigned n);     // "ClearG"   (execution: graph block)
+    unsigned OpSumG(unsigned n);       // "SumG"     (execution: graph block)
+    unsigned OpSetG(unsigned n);       // "SetG"     (execution: graph block)
+
+    // Shared shapes of the math handlers.
+    unsigned Unary(const char* szMnemonic, double (*pfn)(double), unsigned bClamp);
+    unsigned Binary(const char* szMnemonic, double (*pfn)(double dY, double dX));
+    unsigned SetAngleMode(const char* szMnemonic, unsigned nMode);
+    unsigned SetDisplayMode(const char* szMnemonic, unsigned nMode, unsigned n);
+    unsigned TrigIn(const char* szMnemonic, double (*pfn)(double));
+    unsigned TrigOut(const char* szMnemonic, double (*pfn)(double), unsigned bCheckRange);
+
+    // --- program memory, execution, files and trace (program developer) ---
+    // Records one instruction as a program line after the current line
+    // (printf-style text: "x<>y", "%%", "STO %u", "STO .%u", "GSB i"...).
+    // Ends number entry first.
+    unsigned RecordInstruction(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
+    unsigned InsertNumberLine(const char* szText);
+    unsigned ReplaceNumberLine(const char* szText);
+    unsigned DeleteCurrentLine();
+    unsigned ClearProgram();
+    unsigned FindLabel(unsigned nLabel);
+    unsigned GotoLine(unsigned nLine);
+    unsigned SingleStep();
+    unsigned StepBack();
+    unsigned ShowCurrentLine();
+    unsigned StepBackAndShow();
+    unsigned EnterProgramMode();
+    unsigned EnterRunMode();
+    unsigned HighlightCurrentLine();   // command 209
+    unsigned ExecuteLine();
+    unsigned RunProgram();
+    unsigned LoadProgram(const char* szPath);
+    unsigned WriteProgram(const char* szPath);
+    unsigned NewProgram();
+    unsigned OpenProgram();
+    unsigned SaveProgram();
+    unsigned SaveProgramAs();
+    unsigned AskSaveChanges();
+
+    // --- window side (calculator window developer) ---
+    // Creates the member objects of construction step 7 (toolbar, program
+    // listing, registers listing, status bar, keypad, graph window) and
+    // deletes them again (with the keypad's callbacks, fonts and palette).
+    void CreateMemberObjects();
+    void DestroyMemberObjects();
+    unsigned PaintDisplay();
+    unsigned ClearDisplay();
+    void OnKey(KeyRecord* pKey);
+    unsigned CompleteWithDigit(unsigned nDigit);
+
+    // --- graph instructions' execution (graph developer) ---
+    unsigned ExecClearG();
+    unsigned ExecSetG();
+    unsigned ExecSumG();
+};
