@@ -1,0 +1,29 @@
+// Line style and marker tables and the colour cycle of loaded data sets.
+#include "graph/dataset.h"
+
+#include <cstring>
+
+const StyleTableRow LineStyleTable[kStyleCount] = {
+    {0, "solid"}, {1, "dash"}, {2, "dot"}, {3, "dash-dot"}, {4, "dash-dot-dot"},
+};
+
+const StyleTableRow MarkerTable[kStyleCount] = {
+    {0, "triangle"}, {1, "square"}, {2, "diamond"}, {3, "vert line"}, {4, "horz line"},
+};
+
+int FindStyleByName(const StyleTableRow* pTable, const char* szName)
+{
+    if (!pTable || !szName) return -1;
+    for (std::uint32_t i = 0; i < kStyleCount; ++i)
+        if (std::strcmp(pTable[i].m_szName, szName) == 0) return (int)pTable[i].m_nValue;
+    return -1;
+}
+
+tColorRef LoadColourCycle(std::uint32_t nPosition)
+{
+    static const tColorRef s_acr[8] = {
+        MakeRGB(255, 0, 0),   MakeRGB(0, 255, 0),   MakeRGB(0, 0, 255),     MakeRGB(255, 255, 0),
+        MakeRGB(255, 0, 255), MakeRGB(0, 255, 255), MakeRGB(192, 192, 192), MakeRGB(0, 0, 0),
+    };
+    return s_acr[nPosition % 8];
+}

@@ -1,0 +1,491 @@
+// Reading and writing of the graph's ASCII data file.
+#include "graphio/asciidatafile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "wintk/alloc.h"
+#include "wintk/application.h"
+#include "wintk/platform.h"
+
+namespace {
+
+// Numbers in the file always use a decimal point, whatever the user's locale.
+locale_t CLocale()
+{
+    static locale_t s_loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    return s_loc;
+}
+
+const char* SkipBlanks(const char* p)
+{
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
+}
+
+// One "%f" number at p, then the separator that may follow it (blanks, at
+// most one comma, blanks). Returns the position after both, or null when
+// no number starts at p.
+const char* ReadNumber(const char* p, float* pf)
+{
+    char* pEnd = nullptr;
+    float f = strtof_l(p, &pEnd, CLocale());
+    if (pEnd == p) return nullptr;
+    *pf = f;
+    p = SkipBlanks(pEnd);
+    if (*p == ',') p = SkipBlanks(p + 1);
+    return p;
+}
+
+char* CopyText(const char* sz)
+{
+    return StrDupRetry(sz ? sz : "");
+}
+
+void CopyOut(const char* szSrc, char* szBuf, unsigned nSize)
+{
+    if (!szBuf || nSize == 0) return;
+    std::size_t n = szSrc ? std::strlen(szSrc) : 0;
+    if (n > nSize - 1) n = nSize - 1;
+    if (n) std::memcpy(szBuf, szSrc, n);
+    szBuf[n] = '\0';
+}
+
+}  // namespace
+
+cAsciiDataFile::cAsciiDataFile()
+    : m_pFile(nullptr), m_szLine{}, m_pPos(m_szLine), m_nLine(0), m_nLineStart(0),
+      m_pszTitle(nullptr), m_pszHorzLabel(nullptr), m_bExplicitX(0), m_nSets(0),
+      m_apszLabels(nullptr), m_nPoints(0), m_pfX(nullptr), m_apfY(nullptr)
+{
+}
+
+cAsciiDataFile::~cAsciiDataFile()
+{
+    if (m_pFile) std::fclose(m_pFile);
+    FreeContent();
+}
+
+void cAsciiDataFile::FreeContent()
+{
+    delete[] m_pszTitle;
+    m_pszTitle = nullptr;
+    delete[] m_pszHorzLabel;
+    m_pszHorzLabel = nullptr;
+    if (m_apszLabels) {
+        for (unsigned i = 0; i < m_nSets; ++i) delete[] m_apszLabels[i];
+        delete[] m_apszLabels;
+        m_apszLabels = nullptr;
+    }
+    if (m_apfY) {
+        for (unsigned i = 0; i < m_nSets; ++i) delete[] m_apfY[i];
+        delete[] m_apfY;
+        m_apfY = nullptr;
+    }
+    delete[] m_pfX;
+    m_pfX = nullptr;
+    m_nSets = 0;
+    m_nPoints = 0;
+    m_bExplicitX = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+unsigned cAsciiDataFile::ReadNextLine()
+{
+    for (;;) {
+        long nStart = std::ftell(m_pFile);
+        if (!std::fgets(m_szLine, kLineBufSize, m_pFile)) return 0;
+        ++m_nLine;
+        m_nLineStart = nStart;
+        const char* p = SkipBlanks(m_szLine);
+        if (*p == '\n' || *p == '\r' || *p == '\0' || *p == ';' || (p[0] == '/' && p[1] == '/'))
+            continue;
+        m_pPos = p;
+        return 1;
+    }
+}
+
+unsigned cAsciiDataFile::ReadRequiredLine()
+{
+    return ReadNextLine();
+}
+
+// 0: the line is not this keyword's; 1: it is (the text stored when quoted);
+// 2: it is, but the copy could not be allocated.
+unsigned cAsciiDataFile::ParseQuoted(const char* szKeyword, char** ppszOut)
+{
+    std::size_t nKey = std::strlen(szKeyword);
+    if (std::strncmp(m_pPos, szKeyword, nKey) != 0) return 0;
+    const char* p = SkipBlanks(m_pPos + nKey);
+    if (*p != '"') return 1;
+    ++p;
+    std::size_t n = std::strcspn(p, "\"\r\n");
+    char* psz = NewArrayRetry<char>(n + 1);
+    if (!psz) return 2;
+    std::memcpy(psz, p, n);
+    psz[n] = '\0';
+    delete[] *ppszOut;
+    *ppszOut = psz;
+    return 1;
+}
+
+void cAsciiDataFile::ParseLabels()
+{
+    const char* p = SkipBlanks(m_pPos + 10);   // after "SetLabels "
+    for (unsigned i = 0; i < m_nSets; ++i) {
+        if (*p == ',') {                         // an empty entry
+            p = SkipBlanks(p + 1);
+            continue;
+        }
+        if (*p != '"') return;                   // this and later labels stay empty
+        ++p;
+        std::size_t n = std::strcspn(p, "\"\r\n");
+        char* psz = NewArrayRetry<char>(n + 1);
+        if (!psz) return;
+        std::memcpy(psz, p, n);
+        psz[n] = '\0';
+        m_apszLabels[i] = psz;
+        p += n;
+        if (*p != '"') return;                   // line or buffer ended inside the entry
+        p = SkipBlanks(p + 1);
+        if (*p == ',') p = SkipBlanks(p + 1);
+    }
+}
+
+unsigned cAsciiDataFile::CountNumbers(const char* p) const
+{
+    unsigned n = 0;
+    float f;
+    while ((p = ReadNumber(p, &f)) != nullptr) ++n;
+    return n;
+}
+
+unsigned cAsciiDataFile::Fail()
+{
+    if (m_pFile) {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    FreeContent();
+    return 0;
+}
+
+unsigned cAsciiDataFile::ReadError()
+{
+    char szText[160];
+    std::snprintf(szText, sizeof szText,
+                  "ERROR: line %u of the ASCII data file\ncaused cAsciiDataFile::ReadFromFile()\nto abort.",
+                  m_nLine);
+    Platform().MessageBox(nullptr, szText, AppName(), MB_OK | MB_ICONSTOP);
+    return Fail();
+}
+
+unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
+{
+    if (m_pFile) {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    m_nLine = 0;
+    FreeContent();
+    if (!szPath) return 0;
+    m_pFile = std::fopen(szPath, "r");
+    if (!m_pFile) return 0;
+
+    if (!ReadNextLine()) return Fail();
+    if (std::strncmp(m_pPos, "ImplicitX", 9) == 0) {
+        if (!ReadRequiredLine()) return ReadError();
+    } else if (std::strncmp(m_pPos, "ExplicitX", 9) == 0) {
+        m_bExplicitX = 1;
+        if (!ReadRequiredLine()) return ReadError();
+    }
+    unsigned bExplicit = m_bExplicitX;
+
+    switch (ParseQuoted("Title ", &m_pszTitle)) {
+    case 1:
+        if (!ReadRequiredLine()) return ReadError();
+        break;
+    case 2:
+        return Fail();
+    }
+    switch (ParseQuoted("HorzAxisLabel ", &m_pszHorzLabel)) {
+    case 1:
+        if (!ReadRequiredLine()) return ReadError();
+        break;
+    case 2:
+        return Fail();
+    }
+
+    // First pass: count rows and the smallest number count of a row.
+    unsigned nSavedLine = m_nLine;
+    long nSavedPos = m_nLineStart;
+    unsigned bLabels = std::strncmp(m_pPos, "SetLabels ", 10) == 0;
+    if (bLabels && !ReadRequiredLine()) return ReadError();
+    std::uint32_t nRows = 0;
+    unsigned nMin = UINT_MAX;
+    do {
+        unsigned n = CountNumbers(m_pPos);
+        if (n < nMin) nMin = n;
+        ++nRows;
+    } while (ReadNextLine());
+    if (std::ferror(m_pFile)) return Fail();
+    if (nMin < 1 + bExplicit) return Fail();
+
+    unsigned nSets = nMin - bExplicit;
+    m_apszLabels = NewArrayRetry<char*>(nSets);
+    if (!m_apszLabels) return Fail();
+    m_apfY = NewArrayRetry<float*>(nSets);
+    if (!m_apfY) return Fail();
+    m_nSets = nSets;   // from here FreeContent frees each entry
+    for (unsigned s = 0; s < nSets; ++s) {
+        m_apfY[s] = NewArrayRetry<float>(nRows);
+        if (!m_apfY[s]) return Fail();
+    }
+    if (bExplicit) {
+        m_pfX = NewArrayRetry<float>(nRows);
+        if (!m_pfX) return Fail();
+    }
+    m_nPoints = nRows;
+
+    // Second pass from the remembered line, so message line numbers are the file's.
+    if (std::fseek(m_pFile, nSavedPos, SEEK_SET) != 0) return Fail();
+    m_nLine = nSavedLine;
+    if (!std::fgets(m_szLine, kLineBufSize, m_pFile)) return ReadError();
+    m_pPos = SkipBlanks(m_szLine);
+    if (bLabels) {
+        ParseLabels();
+        if (!ReadRequiredLine()) return ReadError();
+    }
+    for (std::uint32_t r = 0; r < nRows; ++r) {
+        const char* p = m_pPos;
+        if (bExplicit) {
+            p = ReadNumber(p, &m_pfX[r]);
+            if (!p) return ReadError();
+        }
+        for (unsigned s = 0; s < nSets; ++s) {
+            p = ReadNumber(p, &m_apfY[s][r]);
+            if (!p) return ReadError();
+        }
+        if (r + 1 < nRows && !ReadRequiredLine()) return ReadError();
+    }
+    std::fclose(m_pFile);
+    m_pFile = nullptr;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Building and reading back
+
+unsigned cAsciiDataFile::SetExplicitX(unsigned bExplicit)
+{
+    if (m_nSets) return 0;
+    m_bExplicitX = bExplicit ? 1 : 0;
+    return 1;
+}
+
+unsigned cAsciiDataFile::AddDataSet(std::uint32_t nPoints, const float* pfX, const float* pfY,
+                                    const char* szLabel)
+{
+    if (!pfY) return 0;
+    if (m_bExplicitX ? !pfX : pfX != nullptr) return 0;
+    if (m_nSets) {
+        if (nPoints != m_nPoints) return 0;
+        if (m_bExplicitX)
+            for (std::uint32_t i = 0; i < nPoints; ++i)
+                if (pfX[i] != m_pfX[i]) return 0;
+    }
+
+    float* pfNewY = NewArrayRetry<float>(nPoints);
+    if (!pfNewY) return 0;
+    char* pszLabel = nullptr;
+    if (szLabel) {
+        pszLabel = CopyText(szLabel);
+        if (!pszLabel) {
+            delete[] pfNewY;
+            return 0;
+        }
+    }
+    float* pfNewX = nullptr;
+    if (m_bExplicitX && !m_nSets) {
+        pfNewX = NewArrayRetry<float>(nPoints);
+        if (!pfNewX) {
+            delete[] pfNewY;
+            delete[] pszLabel;
+            return 0;
+        }
+    }
+    char** apszLabels = NewArrayRetry<char*>(m_nSets + 1);
+    float** apfY = apszLabels ? NewArrayRetry<float*>(m_nSets + 1) : nullptr;
+    if (!apfY) {
+        delete[] apszLabels;
+        delete[] pfNewY;
+        delete[] pszLabel;
+        delete[] pfNewX;
+        return 0;
+    }
+    if (nPoints) std::memcpy(pfNewY, pfY, nPoints * sizeof(float));
+    if (pfNewX) {
+        if (nPoints) std::memcpy(pfNewX, pfX, nPoints * sizeof(float));
+        m_pfX = pfNewX;
+    }
+    for (unsigned i = 0; i < m_nSets; ++i) {
+        apszLabels[i] = m_apszLabels[i];
+        apfY[i] = m_apfY[i];
+    }
+    apszLabels[m_nSets] = pszLabel;
+    apfY[m_nSets] = pfNewY;
+    delete[] m_apszLabels;
+    delete[] m_apfY;
+    m_apszLabels = apszLabels;
+    m_apfY = apfY;
+    m_nPoints = nPoints;
+    return ++m_nSets;
+}
+
+std::uint32_t cAsciiDataFile::GetDataSet(unsigned k, std::uint32_t nMaxPoints, float* pfX,
+                                         float* pfY, char* szLabel, unsigned nLabelSize) const
+{
+    if (k == 0 || k > m_nSets || !pfY) return 0;
+    std::uint32_t n = nMaxPoints < m_nPoints ? nMaxPoints : m_nPoints;
+    if (n) std::memcpy(pfY, m_apfY[k - 1], n * sizeof(float));
+    if (pfX && m_pfX && n) std::memcpy(pfX, m_pfX, n * sizeof(float));
+    CopyOut(m_apszLabels[k - 1], szLabel, nLabelSize);
+    return n;
+}
+
+unsigned cAsciiDataFile::GetTitle(char* szBuf, unsigned nSize) const
+{
+    CopyOut(m_pszTitle, szBuf, nSize);
+    return m_pszTitle ? 1 : 0;
+}
+
+unsigned cAsciiDataFile::GetHorzAxisLabel(char* szBuf, unsigned nSize) const
+{
+    CopyOut(m_pszHorzLabel, szBuf, nSize);
+    return m_pszHorzLabel ? 1 : 0;
+}
+
+unsigned cAsciiDataFile::SetTitle(const char* szText)
+{
+    char* psz = szText ? CopyText(szText) : nullptr;
+    if (szText && !psz) return 0;
+    delete[] m_pszTitle;
+    m_pszTitle = psz;
+    return 1;
+}
+
+unsigned cAsciiDataFile::SetHorzAxisLabel(const char* szText)
+{
+    char* psz = szText ? CopyText(szText) : nullptr;
+    if (szText && !psz) return 0;
+    delete[] m_pszHorzLabel;
+    m_pszHorzLabel = psz;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+// Writes the whole text; 0 as soon as any write reports an error.
+unsigned WriteContent(std::FILE* pFile, unsigned bExplicit, const char* szTitle,
+                      const char* szHorzLabel, unsigned nSets, char* const* apszLabels,
+                      std::uint32_t nPoints, const float* pfX, float* const* apfY)
+{
+    locale_t locPrev = uselocale(CLocale());
+    unsigned bOk = std::fputs(bExplicit ? "ExplicitX\n" : "ImplicitX\n", pFile) >= 0;
+    if (bOk && szTitle) bOk = std::fprintf(pFile, "Title \"%s\"\n", szTitle) >= 0;
+    if (bOk && szHorzLabel) bOk = std::fprintf(pFile, "HorzAxisLabel \"%s\"\n", szHorzLabel) >= 0;
+    unsigned bAnyLabel = 0;
+    for (unsigned s = 0; s < nSets; ++s)
+        if (apszLabels[s]) bAnyLabel = 1;
+    if (bOk && bAnyLabel && nSets) {
+        bOk = std::fputs("SetLabels ", pFile) >= 0;
+        for (unsigned s = 0; bOk && s < nSets; ++s)
+            bOk = std::fprintf(pFile, s + 1 < nSets ? "\"%s\" , " : "\"%s\"\n",
+                               apszLabels[s] ? apszLabels[s] : "") >= 0;
+    }
+    for (std::uint32_t i = 0; bOk && i < nPoints && nSets; ++i) {
+        if (bExplicit) bOk = std::fprintf(pFile, "%f , ", (double)pfX[i]) >= 0;
+        for (unsigned s = 0; bOk && s < nSets; ++s)
+            bOk = std::fprintf(pFile, s + 1 < nSets ? "%f , " : "%f\n", (double)apfY[s][i]) >= 0;
+    }
+    uselocale(locPrev);
+    return bOk && !std::ferror(pFile);
+}
+
+// Flushes to disk and closes; 0 when any step failed. The stream is closed
+// in every case.
+unsigned FinishFile(std::FILE* pFile, unsigned bOk, unsigned bSync)
+{
+    if (std::fflush(pFile) != 0) bOk = 0;
+    if (bOk && bSync && fsync(fileno(pFile)) != 0) bOk = 0;
+    if (std::fclose(pFile) != 0) bOk = 0;
+    return bOk;
+}
+
+}  // namespace
+
+unsigned cAsciiDataFile::WriteToFile(const char* szPath)
+{
+    if (!szPath || !*szPath) return 0;
+
+    // Replace the file a symbolic link names, not the link.
+    char szReal[PATH_MAX];
+    const char* szTarget = szPath;
+    struct stat st;
+    unsigned bExists = 0;
+    if (lstat(szPath, &st) == 0) {
+        if (S_ISLNK(st.st_mode) && realpath(szPath, szReal)) szTarget = szReal;
+        bExists = stat(szTarget, &st) == 0;
+    }
+
+    // A device or pipe cannot be replaced by renaming: write into it directly.
+    if (bExists && !S_ISREG(st.st_mode)) {
+        std::FILE* pFile = std::fopen(szTarget, "w");
+        if (!pFile) return 0;
+        unsigned bOk = WriteContent(pFile, m_bExplicitX, m_pszTitle, m_pszHorzLabel, m_nSets,
+                                    m_apszLabels, m_nPoints, m_pfX, m_apfY);
+        return FinishFile(pFile, bOk, 0);
+    }
+
+    // Write beside the target and rename into place only when all went well,
+    // so a full disk never leaves a truncated file behind.
+    std::size_t nLen = std::strlen(szTarget);
+    char* szTemp = NewArrayRetry<char>(nLen + 32);
+    if (!szTemp) return 0;
+    int fd = -1;
+    for (unsigned nTry = 0; nTry < 100 && fd < 0; ++nTry) {
+        std::snprintf(szTemp, nLen + 32, "%s.tmp%ld-%u", szTarget, (long)getpid(), nTry);
+        fd = open(szTemp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        delete[] szTemp;
+        return 0;
+    }
+    if (bExists) fchmod(fd, st.st_mode & 07777);
+    std::FILE* pFile = fdopen(fd, "w");
+    if (!pFile) {
+        close(fd);
+        unlink(szTemp);
+        delete[] szTemp;
+        return 0;
+    }
+    unsigned bOk = WriteContent(pFile, m_bExplicitX, m_pszTitle, m_pszHorzLabel, m_nSets,
+                                m_apszLabels, m_nPoints, m_pfX, m_apfY);
+    bOk = FinishFile(pFile, bOk, 1);
+    if (bOk && std::rename(szTemp, szTarget) != 0) bOk = 0;
+    if (!bOk) unlink(szTemp);
+    delete[] szTemp;
+    return bOk;
+}

@@ -1,0 +1,83 @@
+// In-memory image of the graph's ASCII data file: a title, a horizontal axis
+// label, one label per data set and a table of numbers in which every data
+// set is one column, all of them sharing one x column (or none).
+//
+// Filled by ReadFromFile or by AddDataSet one data set at a time, written by
+// WriteToFile. Line formats are not part of the file. No Qt here.
+//
+// Data sets are numbered from 1. Every operation returns 1/0 (or a count)
+// and never throws.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+class cAsciiDataFile {
+public:
+    cAsciiDataFile();
+    ~cAsciiDataFile();
+    cAsciiDataFile(const cAsciiDataFile&) = delete;
+    cAsciiDataFile& operator=(const cAsciiDataFile&) = delete;
+
+    // Replaces the whole content by the file's. 0 on failure, the content
+    // then being empty; a missing required line or an unreadable value
+    // also shows the abort message naming the last line read.
+    unsigned ReadFromFile(const char* szPath);
+
+    // Writes the content. The new text goes to a temporary file beside the
+    // target which replaces the target only when every write, the flush to
+    // disk and the close succeeded; on any failure the result is 0 and an
+    // existing file is left exactly as it was.
+    unsigned WriteToFile(const char* szPath);
+
+    // Refused (0) once a data set has been added.
+    unsigned SetExplicitX(unsigned bExplicit);
+
+    // The new number of data sets, or 0 when refused: y missing, x given to
+    // an implicit file or missing in an explicit one, a point count that
+    // differs from the first data set's, or x values that differ (exactly)
+    // from the stored ones. Label and values are copied.
+    unsigned AddDataSet(std::uint32_t nPoints, const float* pfX, const float* pfY, const char* szLabel);
+
+    // Copies min(nMaxPoints, points) values and returns that count; 0 when
+    // k is not a data set or pfY is null. x only when both arrays exist. The
+    // label is cut to nLabelSize - 1 characters (empty when there is none).
+    std::uint32_t GetDataSet(unsigned k, std::uint32_t nMaxPoints, float* pfX, float* pfY,
+                             char* szLabel, unsigned nLabelSize) const;
+
+    // 1 and a copy cut to nSize - 1 characters, or 0 and "" when absent.
+    unsigned GetTitle(char* szBuf, unsigned nSize) const;
+    unsigned GetHorzAxisLabel(char* szBuf, unsigned nSize) const;
+    unsigned SetTitle(const char* szText);
+    unsigned SetHorzAxisLabel(const char* szText);
+
+    unsigned DataSetCount() const { return m_nSets; }
+    std::uint32_t PointCount() const { return m_nPoints; }
+    unsigned HasExplicitX() const { return m_bExplicitX; }
+
+    // Size of the line buffer: a longer line is read as several lines.
+    static constexpr unsigned kLineBufSize = 100;
+
+private:
+    std::FILE* m_pFile;
+    char m_szLine[kLineBufSize];
+    const char* m_pPos;           // parse position in m_szLine
+    unsigned m_nLine;             // number of the last physical line read
+    long m_nLineStart;            // file offset of the last physical line read
+    char* m_pszTitle;
+    char* m_pszHorzLabel;
+    unsigned m_bExplicitX;
+    unsigned m_nSets;
+    char** m_apszLabels;
+    std::uint32_t m_nPoints;
+    float* m_pfX;
+    float** m_apfY;
+
+    void FreeContent();
+    unsigned ReadNextLine();
+    unsigned ReadRequiredLine();
+    unsigned ParseQuoted(const char* szKeyword, char** ppszOut);
+    void ParseLabels();
+    unsigned CountNumbers(const char* p) const;
+    unsigned ReadError();
+    unsigned Fail();
+};

@@ -1,0 +1,373 @@
+// The ASCII data file: reading every form of the format, the writer's exact
+// text, the compatibility rule and a write that fails half-way.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <cmath>
+#include <unistd.h>
+#include <vector>
+
+#include "graphio/asciidatafile.h"
+#include "support/scripted_platform.h"
+
+namespace {
+
+class AsciiDataFileTest : public ::testing::Test {
+protected:
+    std::string m_sDir;
+    void SetUp() override
+    {
+        char szTemplate[] = "/tmp/vantel_adf_XXXXXX";
+        ASSERT_NE(mkdtemp(szTemplate), nullptr);
+        m_sDir = szTemplate;
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_sDir + "'").c_str()); }
+
+    std::string Path(const char* szName) const { return m_sDir + "/" + szName; }
+    std::string WriteText(const std::string& sText, const char* szName = "data.txt") const
+    {
+        std::string sPath = Path(szName);
+        std::ofstream(sPath, std::ios::binary) << sText;
+        return sPath;
+    }
+    static std::string ReadText(const std::string& sPath)
+    {
+        std::ifstream in(sPath, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<std::string> DirEntries() const
+    {
+        std::vector<std::string> a;
+        if (DIR* d = opendir(m_sDir.c_str())) {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.') a.push_back(e->d_name);
+            closedir(d);
+        }
+        return a;
+    }
+};
+
+std::vector<float> Column(const cAsciiDataFile& f, unsigned k, std::vector<float>* pX = nullptr,
+                          std::string* pLabel = nullptr)
+{
+    std::vector<float> aY(f.PointCount()), aX(f.PointCount());
+    char szLabel[128];
+    std::uint32_t n = f.GetDataSet(k, f.PointCount(), aX.data(), aY.data(), szLabel, sizeof szLabel);
+    aY.resize(n);
+    aX.resize(n);
+    if (pX) *pX = aX;
+    if (pLabel) *pLabel = szLabel;
+    return aY;
+}
+
+struct sReadCase {
+    const char* szName;
+    const char* szText;
+    unsigned bExplicit;
+    std::vector<float> aX;                 // explicit x column
+    std::vector<std::vector<float>> aY;    // one vector per data set
+    std::vector<std::string> aLabels;      // empty: not checked
+    const char* szTitle;                   // null: none expected
+    const char* szHorzLabel;
+};
+
+const sReadCase g_aReadCases[] = {
+    {"ImplicitRows", "ImplicitX\n1, 2\n3, 4\n", 0, {}, {{1, 3}, {2, 4}}, {}, nullptr, nullptr},
+    {"ExplicitRows", "ExplicitX\n1, 2\n3, 4\n", 1, {1, 3}, {{2, 4}}, {}, nullptr, nullptr},
+    {"NoModeLineIsImplicit", "5 6 7\n", 0, {}, {{5}, {6}, {7}}, {}, nullptr, nullptr},
+    {"ShortestRowDecides", "1 2 3\n4 5\n6 7 8\n", 0, {}, {{1, 4, 6}, {2, 5, 7}}, {}, nullptr, nullptr},
+    {"CommentsAndBlanksBetweenRows", "ImplicitX\n1\n// note\n\n   ; more\n\t 2\n", 0, {}, {{1, 2}}, {},
+     nullptr, nullptr},
+    {"LabelsWithEmptyEntry", "ImplicitX\nSetLabels \"a\" , , \"c\"\n1 2 3\n", 0, {}, {{1}, {2}, {3}},
+     {"a", "", "c"}, nullptr, nullptr},
+    {"LabelsStopAtStrayCharacter", "SetLabels \"a\", x \"b\"\n1 2\n", 0, {}, {{1}, {2}}, {"a", ""},
+     nullptr, nullptr},
+    {"ExtraLabelsIgnored", "SetLabels \"a\",\"b\",\"c\"\n1,2\n", 0, {}, {{1}, {2}}, {"a", "b"}, nullptr,
+     nullptr},
+    {"TitleWithoutQuoteSetsNone", "ImplicitX\nTitle My Graph\n1\n", 0, {}, {{1}}, {}, nullptr, nullptr},
+    {"TitleEndsAtNextQuote", "Title \t \"My \"Graph\nHorzAxisLabel \"x axis\n-1.5e2\n", 0, {}, {{-150}},
+     {}, "My ", "x axis"},
+    {"CarriageReturnLineEnds", "ExplicitX\r\nTitle \"t\"\r\n\r\n0.5 , 2\r\n1.5,3\r\n", 1, {0.5f, 1.5f},
+     {{2, 3}}, {}, "t", nullptr},
+};
+
+class AsciiDataFileReadCases : public AsciiDataFileTest, public ::testing::WithParamInterface<sReadCase> {};
+
+TEST_P(AsciiDataFileReadCases, ReadsDataSetsLabelsAndTitles)
+{
+    const sReadCase& c = GetParam();
+    cAsciiDataFile f;
+    ASSERT_EQ(f.ReadFromFile(WriteText(c.szText).c_str()), 1u);
+    EXPECT_EQ(f.HasExplicitX(), c.bExplicit);
+    ASSERT_EQ(f.DataSetCount(), c.aY.size());
+    for (unsigned k = 1; k <= f.DataSetCount(); ++k) {
+        std::vector<float> aX;
+        std::string sLabel;
+        EXPECT_EQ(Column(f, k, &aX, &sLabel), c.aY[k - 1]) << "data set " << k;
+        if (c.bExplicit) EXPECT_EQ(aX, c.aX);
+        if (!c.aLabels.empty()) EXPECT_EQ(sLabel, c.aLabels[k - 1]) << "data set " << k;
+    }
+    char sz[100];
+    EXPECT_EQ(f.GetTitle(sz, sizeof sz), c.szTitle ? 1u : 0u);
+    EXPECT_STREQ(sz, c.szTitle ? c.szTitle : "");
+    EXPECT_EQ(f.GetHorzAxisLabel(sz, sizeof sz), c.szHorzLabel ? 1u : 0u);
+    EXPECT_STREQ(sz, c.szHorzLabel ? c.szHorzLabel : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AsciiDataFileReadCases, ::testing::ValuesIn(g_aReadCases),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+struct sFailCase {
+    const char* szName;
+    const char* szText;
+    unsigned nMessageLine;   // 0: fails silently
+};
+
+const sFailCase g_aFailCases[] = {
+    {"EmptyFile", "", 0},
+    {"OnlyComments", "// nothing\n\n;\n", 0},
+    {"ExplicitXAlone", "ExplicitX\n", 1},
+    {"TitleAtEndCountsSkippedLines", "ImplicitX\n// c\n\nTitle \"t\"\n", 4},
+    {"LabelsAtEndCountsTrailingBlank", "ImplicitX\n; c\nSetLabels \"a\"\n\n", 4},
+    {"ExplicitNeedsTwoNumbers", "ExplicitX\n1\n2\n", 0},
+    {"RowWithoutNumbers", "ImplicitX\n1 2\nhello\n", 0},
+    {"ModeIsCaseSensitive", "implicitx\n1\n", 0},
+};
+
+class AsciiDataFileFailCases : public AsciiDataFileTest, public ::testing::WithParamInterface<sFailCase> {};
+
+TEST_P(AsciiDataFileFailCases, FailsWithTheLineOfTheFile)
+{
+    const sFailCase& c = GetParam();
+    cScriptedPlatform platform;
+    if (c.nMessageLine) platform.AnswerMessageBox(IDOK);
+    cAsciiDataFile f;
+    // Earlier content must go as well.
+    ASSERT_EQ(f.SetTitle("old"), 1u);
+    float afY[2] = {1, 2};
+    ASSERT_EQ(f.AddDataSet(2, nullptr, afY, "old"), 1u);
+
+    EXPECT_EQ(f.ReadFromFile(WriteText(c.szText).c_str()), 0u);
+    EXPECT_EQ(f.DataSetCount(), 0u);
+    EXPECT_EQ(f.PointCount(), 0u);
+    char sz[10];
+    EXPECT_EQ(f.GetTitle(sz, sizeof sz), 0u);
+
+    std::vector<std::string> aMessages = platform.Messages();
+    if (c.nMessageLine) {
+        ASSERT_EQ(aMessages.size(), 1u);
+        EXPECT_EQ(aMessages[0], "ERROR: line " + std::to_string(c.nMessageLine) +
+                                    " of the ASCII data file\ncaused cAsciiDataFile::ReadFromFile()\nto abort.");
+        auto aCalls = platform.Calls("MessageBox");
+        EXPECT_EQ(aCalls[0].pOwner, nullptr);
+        EXPECT_EQ(aCalls[0].nType & MB_ICONMASK, (unsigned)MB_ICONSTOP);
+    } else {
+        EXPECT_TRUE(aMessages.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AsciiDataFileFailCases, ::testing::ValuesIn(g_aFailCases),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+TEST_F(AsciiDataFileTest, MissingFileFailsSilently)
+{
+    cAsciiDataFile f;
+    EXPECT_EQ(f.ReadFromFile(Path("absent.txt").c_str()), 0u);
+}
+
+TEST_F(AsciiDataFileTest, RowLongerThanTheBufferIsReadAsTwoRows)
+{
+    // Eight data sets of 1000.5 in the writer's layout make a 110-character row.
+    cAsciiDataFile w;
+    float afY[1] = {1000.5f};
+    for (int k = 0; k < 8; ++k) ASSERT_EQ(w.AddDataSet(1, nullptr, afY, nullptr), (unsigned)k + 1);
+    std::string sPath = Path("long.txt");
+    ASSERT_EQ(w.WriteToFile(sPath.c_str()), 1u);
+
+    cAsciiDataFile r;
+    ASSERT_EQ(r.ReadFromFile(sPath.c_str()), 1u);
+    // The first 99 characters hold seven numbers and the "1" of the eighth.
+    EXPECT_EQ(r.DataSetCount(), 1u);
+    EXPECT_EQ(Column(r, 1), (std::vector<float>{1000.5f, 0.5f}));
+}
+
+TEST_F(AsciiDataFileTest, WritesExplicitFileWithoutLabelsLine)
+{
+    cAsciiDataFile f;
+    ASSERT_EQ(f.SetExplicitX(1), 1u);
+    ASSERT_EQ(f.SetTitle("T"), 1u);
+    float afX[2] = {0, 1.5f}, afA[2] = {2, -3}, afB[2] = {0.25f, 4};
+    ASSERT_EQ(f.AddDataSet(2, afX, afA, nullptr), 1u);
+    ASSERT_EQ(f.AddDataSet(2, afX, afB, nullptr), 2u);
+    std::string sPath = Path("out.txt");
+    ASSERT_EQ(f.WriteToFile(sPath.c_str()), 1u);
+    EXPECT_EQ(ReadText(sPath), "ExplicitX\nTitle \"T\"\n"
+                               "0.000000 , 2.000000 , 0.250000\n"
+                               "1.500000 , -3.000000 , 4.000000\n");
+}
+
+TEST_F(AsciiDataFileTest, WritesLabelsLineWhenAnyDataSetHasALabel)
+{
+    cAsciiDataFile f;
+    ASSERT_EQ(f.SetHorzAxisLabel("time"), 1u);
+    float afA[1] = {1}, afB[1] = {2}, afC[1] = {3};
+    ASSERT_EQ(f.AddDataSet(1, nullptr, afA, nullptr), 1u);
+    ASSERT_EQ(f.AddDataSet(1, nullptr, afB, "b"), 2u);
+    ASSERT_EQ(f.AddDataSet(1, nullptr, afC, nullptr), 3u);
+    std::string sPath = Path("out.txt");
+    ASSERT_EQ(f.WriteToFile(sPath.c_str()), 1u);
+    EXPECT_EQ(ReadText(sPath), "ImplicitX\nHorzAxisLabel \"time\"\n"
+                               "SetLabels \"\" , \"b\" , \"\"\n"
+                               "1.000000 , 2.000000 , 3.000000\n");
+}
+
+TEST_F(AsciiDataFileTest, RoundTripKeepsDataLabelsAndTitles)
+{
+    const std::uint32_t n = 50;
+    std::vector<float> aX(n), aY1(n), aY2(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        aX[i] = -3.0f + 0.37f * i;
+        aY1[i] = 1234.5678f / (i + 1);
+        aY2[i] = -0.001234f * i * i;
+    }
+    cAsciiDataFile w;
+    ASSERT_EQ(w.SetExplicitX(1), 1u);
+    ASSERT_EQ(w.SetTitle("Run 7"), 1u);
+    ASSERT_EQ(w.SetHorzAxisLabel("seconds"), 1u);
+    ASSERT_EQ(w.AddDataSet(n, aX.data(), aY1.data(), "first"), 1u);
+    ASSERT_EQ(w.AddDataSet(n, aX.data(), aY2.data(), ""), 2u);
+    std::string sPath = Path("trip.txt");
+    ASSERT_EQ(w.WriteToFile(sPath.c_str()), 1u);
+
+    cAsciiDataFile r;
+    ASSERT_EQ(r.ReadFromFile(sPath.c_str()), 1u);
+    ASSERT_EQ(r.DataSetCount(), 2u);
+    ASSERT_EQ(r.PointCount(), n);
+    EXPECT_EQ(r.HasExplicitX(), 1u);
+    char sz[64];
+    r.GetTitle(sz, sizeof sz);
+    EXPECT_STREQ(sz, "Run 7");
+    r.GetHorzAxisLabel(sz, sizeof sz);
+    EXPECT_STREQ(sz, "seconds");
+    std::vector<float> aReadX;
+    std::string sLabel1, sLabel2;
+    std::vector<float> aR1 = Column(r, 1, &aReadX, &sLabel1), aR2 = Column(r, 2, nullptr, &sLabel2);
+    EXPECT_EQ(sLabel1, "first");
+    EXPECT_EQ(sLabel2, "");
+    for (std::uint32_t i = 0; i < n; ++i) {
+        EXPECT_NEAR(aReadX[i], aX[i], 1e-6 + 1e-6 * std::abs(aX[i]));
+        EXPECT_NEAR(aR1[i], aY1[i], 5e-7 + 1e-6 * std::abs(aY1[i]));
+        EXPECT_NEAR(aR2[i], aY2[i], 5e-7 + 1e-6 * std::abs(aY2[i]));
+    }
+}
+
+TEST_F(AsciiDataFileTest, CompatibilityRuleRefusesMismatchedDataSets)
+{
+    float afX[3] = {1, 2, 3}, afOtherX[3] = {1, 2, 3.5f}, afY[3] = {4, 5, 6};
+
+    cAsciiDataFile impl;
+    EXPECT_EQ(impl.AddDataSet(3, nullptr, nullptr, "no y"), 0u);
+    EXPECT_EQ(impl.AddDataSet(3, afX, afY, "x in implicit"), 0u);
+    ASSERT_EQ(impl.AddDataSet(3, nullptr, afY, nullptr), 1u);
+    EXPECT_EQ(impl.AddDataSet(2, nullptr, afY, "other count"), 0u);
+    EXPECT_EQ(impl.SetExplicitX(1), 0u);
+    EXPECT_EQ(impl.HasExplicitX(), 0u);
+    EXPECT_EQ(impl.AddDataSet(3, nullptr, afY, nullptr), 2u);
+
+    cAsciiDataFile expl;
+    ASSERT_EQ(expl.SetExplicitX(1), 1u);
+    EXPECT_EQ(expl.AddDataSet(3, nullptr, afY, "x missing"), 0u);
+    ASSERT_EQ(expl.AddDataSet(3, afX, afY, nullptr), 1u);
+    EXPECT_EQ(expl.AddDataSet(3, afOtherX, afY, "one x differs"), 0u);
+    EXPECT_EQ(expl.AddDataSet(3, afX, afY, nullptr), 2u);
+    EXPECT_EQ(expl.DataSetCount(), 2u);
+}
+
+TEST_F(AsciiDataFileTest, GetDataSetCutsToTheCallersSizes)
+{
+    cAsciiDataFile f;
+    ASSERT_EQ(f.SetExplicitX(1), 1u);
+    float afX[3] = {1, 2, 3}, afY[3] = {4, 5, 6};
+    ASSERT_EQ(f.AddDataSet(3, afX, afY, "abcdef"), 1u);
+
+    float afOutX[3] = {0, 0, 0}, afOutY[3] = {0, 0, 0};
+    char szLabel[4] = "zzz";
+    EXPECT_EQ(f.GetDataSet(1, 2, afOutX, afOutY, szLabel, sizeof szLabel), 2u);
+    EXPECT_EQ(afOutY[1], 5.0f);
+    EXPECT_EQ(afOutX[1], 2.0f);
+    EXPECT_EQ(afOutY[2], 0.0f);
+    EXPECT_STREQ(szLabel, "abc");
+    EXPECT_EQ(f.GetDataSet(2, 3, afOutX, afOutY, nullptr, 0), 0u);
+    EXPECT_EQ(f.GetDataSet(0, 3, afOutX, afOutY, nullptr, 0), 0u);
+    EXPECT_EQ(f.GetDataSet(1, 3, afOutX, nullptr, nullptr, 0), 0u);
+    char szTitle[4] = "zzz";
+    EXPECT_EQ(f.GetTitle(szTitle, sizeof szTitle), 0u);
+    EXPECT_STREQ(szTitle, "");
+}
+
+TEST_F(AsciiDataFileTest, WriteToFullDeviceFails)
+{
+    cAsciiDataFile f;
+    float afY[1] = {1};
+    ASSERT_EQ(f.AddDataSet(1, nullptr, afY, nullptr), 1u);
+    EXPECT_EQ(f.WriteToFile("/dev/full"), 0u);
+}
+
+// A write that runs out of space half-way must leave the old file as it was.
+TEST_F(AsciiDataFileTest, FailedWriteKeepsTheOldFile)
+{
+    std::string sPath = WriteText("ImplicitX\n1\n2\n", "keep.txt");
+    cAsciiDataFile f;
+    std::vector<float> aY(20000, 123.456f);
+    ASSERT_EQ(f.AddDataSet((std::uint32_t)aY.size(), nullptr, aY.data(), "big"), 1u);
+
+    // Files of this process may not grow beyond 4 KiB: writes then fail with EFBIG.
+    struct rlimit rlOld;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &rlOld), 0);
+    struct rlimit rlSmall = rlOld;
+    rlSmall.rlim_cur = 4096;
+    void (*pfnOld)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &rlSmall), 0);
+    unsigned nResult = f.WriteToFile(sPath.c_str());
+    setrlimit(RLIMIT_FSIZE, &rlOld);
+    std::signal(SIGXFSZ, pfnOld);
+
+    EXPECT_EQ(nResult, 0u);
+    EXPECT_EQ(ReadText(sPath), "ImplicitX\n1\n2\n");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"keep.txt"});   // no temporary left behind
+}
+
+TEST_F(AsciiDataFileTest, WriteReplacesFileAndKeepsItsPermissions)
+{
+    std::string sPath = WriteText("old", "perm.txt");
+    ASSERT_EQ(chmod(sPath.c_str(), 0640), 0);
+    cAsciiDataFile f;
+    float afY[1] = {2};
+    ASSERT_EQ(f.AddDataSet(1, nullptr, afY, nullptr), 1u);
+    ASSERT_EQ(f.WriteToFile(sPath.c_str()), 1u);
+    EXPECT_EQ(ReadText(sPath), "ImplicitX\n2.000000\n");
+    struct stat st;
+    ASSERT_EQ(stat(sPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"perm.txt"});
+}
+
+TEST_F(AsciiDataFileTest, WriteIntoMissingFolderFails)
+{
+    cAsciiDataFile f;
+    float afY[1] = {2};
+    ASSERT_EQ(f.AddDataSet(1, nullptr, afY, nullptr), 1u);
+    EXPECT_EQ(f.WriteToFile(Path("no/such/dir.txt").c_str()), 0u);
+}
+
+}  // namespace
