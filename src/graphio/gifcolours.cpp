@@ -1,0 +1,183 @@
+#include "graphio/gifcolours.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+void cGifColourTable::Reset(std::uint8_t nRedMask, std::uint8_t nGreenMask, std::uint8_t nBlueMask)
+{
+    m_nEntries = 0;
+    m_nRedMask = nRedMask;
+    m_nGreenMask = nGreenMask;
+    m_nBlueMask = nBlueMask;
+    std::memset(m_anSlot, 0xFF, sizeof m_anSlot);
+}
+
+unsigned cGifColourTable::Probe(std::uint8_t nBlue, std::uint8_t nGreen, std::uint8_t nRed) const
+{
+    unsigned nSlot = ((unsigned)(nRed + nBlue) * (unsigned)(nGreen + nBlue) * (unsigned)(nGreen + nRed)) % kSlots;
+    // At most 2049 of the 5191 slots are ever used, so an empty one is near.
+    for (;;) {
+        std::uint16_t n = m_anSlot[nSlot];
+        if (n == kEmpty) return nSlot;
+        const sEntry& e = m_aEntry[n];
+        if (e.nBlue == nBlue && e.nGreen == nGreen && e.nRed == nRed) return nSlot;
+        if (++nSlot == kSlots) nSlot = 0;
+    }
+}
+
+unsigned cGifColourTable::Count(std::uint8_t nBlue, std::uint8_t nGreen, std::uint8_t nRed)
+{
+    nBlue &= m_nBlueMask;
+    nGreen &= m_nGreenMask;
+    nRed &= m_nRedMask;
+    unsigned nSlot = Probe(nBlue, nGreen, nRed);
+    std::uint16_t n = m_anSlot[nSlot];
+    if (n != kEmpty) {
+        ++m_aEntry[n].nCount;
+        return 1;
+    }
+    if (m_nEntries == kMaxEntries) return 0;
+    m_aEntry[m_nEntries] = sEntry{nBlue, nGreen, nRed, 1, 0};
+    m_anSlot[nSlot] = (std::uint16_t)m_nEntries++;
+    return 1;
+}
+
+std::uint16_t cGifColourTable::Find(std::uint8_t nBlue, std::uint8_t nGreen, std::uint8_t nRed) const
+{
+    nBlue &= m_nBlueMask;
+    nGreen &= m_nGreenMask;
+    nRed &= m_nRedMask;
+    return m_anSlot[Probe(nBlue, nGreen, nRed)];
+}
+
+namespace {
+
+// One counting pass over the pixels in buffer order; 0 on overflow.
+unsigned CountPass(cGifColourTable& table, const cDib& dib)
+{
+    std::uint32_t nStride = dib.Stride();
+    for (std::int32_t y = 0; y < dib.nHeight; ++y) {
+        const std::uint8_t* p = dib.aBits.data() + (std::size_t)y * nStride;
+        for (std::int32_t x = 0; x < dib.nWidth; ++x, p += 3)
+            if (!table.Count(p[0], p[1], p[2])) return 0;
+    }
+    return 1;
+}
+
+// Drops the lowest remaining bit of one mask: blue, red, green in turn.
+void CoarsenMasks(cGifColourTable& table)
+{
+    std::uint8_t* pMask;
+    if (table.m_nGreenMask <= table.m_nRedMask)
+        pMask = table.m_nRedMask <= table.m_nBlueMask ? &table.m_nBlueMask : &table.m_nRedMask;
+    else
+        pMask = &table.m_nGreenMask;
+    *pMask = (std::uint8_t)(*pMask << 1);
+}
+
+void ChoosePalette(cGifColourTable& table, std::uint8_t abPalette[768])
+{
+    unsigned nEntries = table.m_nEntries;
+    bool abChosen[cGifColourTable::kMaxEntries] = {};
+    unsigned nChosen = 0;
+    for (; nChosen < 256 && nChosen < nEntries; ++nChosen) {
+        unsigned nBest = nEntries;
+        for (unsigned i = 0; i < nEntries; ++i)
+            if (!abChosen[i] && (nBest == nEntries || table.m_aEntry[i].nCount > table.m_aEntry[nBest].nCount))
+                nBest = i;
+        cGifColourTable::sEntry& e = table.m_aEntry[nBest];
+        abChosen[nBest] = true;
+        e.nIndex = (std::uint8_t)nChosen;
+        abPalette[3 * nChosen] = e.nRed;
+        abPalette[3 * nChosen + 1] = e.nGreen;
+        abPalette[3 * nChosen + 2] = e.nBlue;
+    }
+    for (unsigned k = nChosen; k < 256; ++k) abPalette[3 * k] = abPalette[3 * k + 1] = abPalette[3 * k + 2] = 128;
+
+    for (unsigned i = 0; i < nEntries; ++i) {
+        if (abChosen[i]) continue;
+        cGifColourTable::sEntry& e = table.m_aEntry[i];
+        unsigned nBestDist = ~0u;
+        for (unsigned k = 0; k < 256; ++k) {
+            int dr = (int)e.nRed - abPalette[3 * k];
+            int dg = (int)e.nGreen - abPalette[3 * k + 1];
+            int db = (int)e.nBlue - abPalette[3 * k + 2];
+            unsigned nDist = (unsigned)(dr * dr + dg * dg + db * db);
+            if (nDist < nBestDist) {
+                nBestDist = nDist;
+                e.nIndex = (std::uint8_t)k;
+            }
+        }
+    }
+}
+
+// Rewrites the rows as 8-bit indices in the same buffer: an index never
+// lands beyond the pixel it replaces, so nothing unread is overwritten.
+void MapPixels(const cGifColourTable& table, cDib& dib)
+{
+    std::uint32_t nStride24 = dib.Stride();
+    std::uint32_t nStride8 = (((std::uint32_t)dib.nWidth * 8 + 31) / 32) * 4;
+    std::uint8_t* pBase = dib.aBits.data();
+    for (std::int32_t y = 0; y < dib.nHeight; ++y) {
+        const std::uint8_t* pIn = pBase + (std::size_t)y * nStride24;
+        std::uint8_t* pOut = pBase + (std::size_t)y * nStride8;
+        // Plots are long runs of one colour: skip the lookup for a repeat.
+        std::uint32_t nLastBgr = ~0u;
+        std::uint8_t nLastIndex = 0;
+        for (std::int32_t x = 0; x < dib.nWidth; ++x, pIn += 3) {
+            std::uint32_t nBgr = pIn[0] | (pIn[1] << 8) | ((std::uint32_t)pIn[2] << 16);
+            if (nBgr != nLastBgr) {
+                nLastBgr = nBgr;
+                nLastIndex = table.m_aEntry[table.Find(pIn[0], pIn[1], pIn[2])].nIndex;
+            }
+            pOut[x] = nLastIndex;
+        }
+        for (std::uint32_t x = (std::uint32_t)dib.nWidth; x < nStride8; ++x) pOut[x] = 0;
+    }
+}
+
+}  // namespace
+
+unsigned ReduceColours(cDib& dib, std::uint8_t abPalette[768], sGifReduction* pInfo)
+{
+    if (dib.nBitCount != 24 || dib.nWidth <= 0 || dib.nHeight <= 0) return 0;
+    if (dib.aBits.size() < (std::size_t)dib.Stride() * (std::size_t)dib.nHeight) return 0;
+    std::vector<sDibColour> aColours;
+    try {
+        aColours.resize(256);
+    } catch (...) {
+        return 0;
+    }
+    cGifColourTable* pTable = new (std::nothrow) cGifColourTable;
+    if (!pTable) return 0;
+
+    if (pInfo) *pInfo = sGifReduction{};
+    pTable->Reset(0xFF, 0xFF, 0xFF);
+    for (;;) {
+        if (pInfo && pInfo->nPasses < sGifReduction::kMaxPasses) {
+            pInfo->anRedMask[pInfo->nPasses] = pTable->m_nRedMask;
+            pInfo->anGreenMask[pInfo->nPasses] = pTable->m_nGreenMask;
+            pInfo->anBlueMask[pInfo->nPasses] = pTable->m_nBlueMask;
+            ++pInfo->nPasses;
+        }
+        if (CountPass(*pTable, dib)) break;
+        std::uint8_t nRed = pTable->m_nRedMask, nGreen = pTable->m_nGreenMask, nBlue = pTable->m_nBlueMask;
+        pTable->Reset(nRed, nGreen, nBlue);
+        CoarsenMasks(*pTable);
+    }
+    if (pInfo) pInfo->nColours = pTable->m_nEntries;
+
+    ChoosePalette(*pTable, abPalette);
+    MapPixels(*pTable, dib);
+    delete pTable;
+
+    std::uint32_t nStride8 = (((std::uint32_t)dib.nWidth * 8 + 31) / 32) * 4;
+    dib.aBits.resize((std::size_t)nStride8 * dib.nHeight);
+    dib.nBitCount = 8;
+    dib.anMasks[0] = dib.anMasks[1] = dib.anMasks[2] = 0;
+    for (unsigned k = 0; k < 256; ++k)
+        aColours[k] = sDibColour{abPalette[3 * k + 2], abPalette[3 * k + 1], abPalette[3 * k], 0};
+    dib.aColours.swap(aColours);
+    return 1;
+}
