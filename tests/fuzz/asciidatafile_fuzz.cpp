@@ -1,0 +1,58 @@
+// Fuzz target: ReadFromFile on arbitrary bytes, then a write and a re-read
+// of whatever was accepted (sanitizers watch both).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "graphio/asciidatafile.h"
+#include "wintk/platform.h"
+
+namespace {
+
+// Answers every message box with OK; nothing else is expected here.
+class cQuietPlatform : public cPlatform {
+public:
+    int MessageBox(cBaseWindow*, const char*, const char*, unsigned) override { return IDOK; }
+    unsigned FileDialog(sFileDialogRequest&) override { return 0; }
+    unsigned PageSetupDialog(sPageSetupRequest&) override { return 0; }
+    cPrinterDC* DefaultPrinter() override { return nullptr; }
+    cPrinterDC* PrintDialog(sPrintRequest&) override { return nullptr; }
+    unsigned ChooseColour(cBaseWindow*, tColorRef*, tColorRef*) override { return 0; }
+    unsigned ChooseFont(cBaseWindow*, sFontChoice&) override { return 0; }
+    void PlaySound(unsigned) override {}
+    void Beep(unsigned) override {}
+    unsigned ShowHelp(cBaseWindow*, const char*) override { return 0; }
+    unsigned ShellOpen(const char*) override { return 0; }
+};
+
+std::string TempPath(const char* szTag)
+{
+    return std::string("/tmp/asciidatafile_fuzz_") + std::to_string((long)getpid()) + szTag;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
+{
+    static cQuietPlatform s_platform;
+    static int s_nInstalled = (SetPlatform(&s_platform), 1);
+    (void)s_nInstalled;
+    static const std::string s_sIn = TempPath(".in"), s_sOut = TempPath(".out");
+
+    std::FILE* pFile = std::fopen(s_sIn.c_str(), "wb");
+    if (!pFile) return 0;
+    std::fwrite(pData, 1, nSize, pFile);
+    std::fclose(pFile);
+
+    cAsciiDataFile f;
+    if (!f.ReadFromFile(s_sIn.c_str())) return 0;
+    if (f.DataSetCount() == 0 || f.PointCount() == 0) std::abort();
+
+    // Writing what was accepted and reading it back must be just as safe.
+    if (!f.WriteToFile(s_sOut.c_str())) return 0;
+    cAsciiDataFile g;
+    g.ReadFromFile(s_sOut.c_str());
+    return 0;
+}
