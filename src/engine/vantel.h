@@ -138,6 +138,10 @@ public:
     void EndEntry();
 
     // ===== handler helpers =================================================
+    // The validation and program-mode paths of an instruction without
+    // operand: returns 1 when one of them applied, with its result in
+    // rResult. szRecord is the printf-style program text ("%%" for "%").
+    unsigned NotExecuting(const char* szMnemonic, const char* szRecord, unsigned& rResult);
     void PlayWave(unsigned nWaveId);          // unless m_bSoundOff
     // "Program Error Code #<n>" box: owner this window, OK.
     void InternalError(unsigned nCode);
@@ -163,6 +167,8 @@ public:
     // Moves the program pointer past the next line (99 wraps to 1) and
     // highlights the new current line: false tests, DSZ, ISZ.
     void SkipLine();
+    // Highlights the program-listing line of program line nLine.
+    void HighlightProgLine(unsigned nLine);
     // Indirect register number or -1 after failing with "Error: no such reg".
     int IndirectRegister();
 
@@ -302,10 +308,64 @@ public:
     // deletes them again (with the keypad's callbacks, fonts and palette).
     void CreateMemberObjects();
     void DestroyMemberObjects();
+    // The main window: 1 on success; failures post the quit message.
+    unsigned Create();
+    // Places the children in a client area of that size.
+    void Layout(int nWidth, int nHeight);
+    // Sizes the window to the keypad plus the visible listings and bars.
+    void FitWindow();
     unsigned PaintDisplay();
     unsigned ClearDisplay();
     void OnKey(KeyRecord* pKey);
     unsigned CompleteWithDigit(unsigned nDigit);
+    // Side windows and the commands that follow the mode (each call only
+    // changes visibility; callers fit the window afterwards).
+    void ShowProgListing(unsigned bShow);
+    void ShowRegListing(unsigned bShow);
+    // Menu item 209 and its toolbar button.
+    void EnableHighlightCommand(unsigned bEnable);
+    // New, Open, Exit and Options, disabled while a program runs.
+    void EnableRunSensitiveCommands(unsigned bEnable);
+    // Status bar part 0.
+    void ShowFileNameStatus(const char* szText);
+    // A typed character as a press and a release; Escape halts a run.
+    void TypeChar(unsigned nChar);
+    // Command ids of menu 1008 (menus, toolbar, accelerators).
+    void DoCommand(unsigned nId);
+    void ShowHelp();
+    // Hook for the graph window: created hidden with the window when the
+    // graph side provides it.
+    void CreateGraphWindow();
+
+    // Window handlers.
+    void OnCommand(unsigned nId, unsigned nCode) override;
+    unsigned OnChar(unsigned nChar) override;
+    unsigned OnKeyDown(unsigned nVirtKey, unsigned nMods) override;
+    void OnSize(int nWidth, int nHeight) override;
+    void OnInitMenuPopup(cMenu* pPopup, unsigned nIndex) override;
+    void OnMenuSelect(unsigned nItem, unsigned nFlags, cMenu* pMenu) override;
+    unsigned OnClose() override;
+    void OnDestroy() override;
+    void OnKillFocus(cBaseWindow* pGaining) override;
+    void OnMinimise(unsigned bMinimised) override;
+
+    // Key handler internals.
+    unsigned DispatchPress(unsigned nKey, unsigned& rnResult);
+    unsigned RunKeyOp(const char* szLastOp, unsigned (cVantel::*pfnOp)(unsigned));
+    unsigned CompleteOp(const char* szLastOpFormat, unsigned nDigit,
+                        unsigned (cVantel::*pfnOp)(unsigned), unsigned nOperand);
+    void SetKeystrokes(const char* szText);
+    void ApplyPendingPrgm();
+    void ShowListingsForStep();
+    // The keypad's callbacks.
+    void OnKeypadKey(cCallbackObj* pSender, void* pArg, std::uint32_t nUser);
+    void OnKeypadPaint(cCallbackObj* pSender, void* pArg, std::uint32_t nUser);
+
+    // The PRGM/RUN switch moved to PRGM while a program ran.
+    unsigned m_bPendingPrgm = 0;
+    // The help page shown by command 601 and its fallback.
+    static const char* const s_szHelpPage;
+    static const char* const s_szHelpIntroPage;
 
     // --- graph instructions' execution (graph developer) ---
     unsigned ExecClearG();
