@@ -351,14 +351,17 @@ QImage RenderSwitchImages(int nScale, const QImage& bare)
     QPainter p(&img);
     int xColumn = 0;
     for (const sSwitchDef& sw : g_aSwitchTable) {
+        const QRect rcSrc(sw.nX * nScale, sw.nY * nScale, sw.nWidth * nScale, sw.nHeight * nScale);
         for (int f = 0; f < SWITCH_FRAMES; f++) {
-            const QRect rcSrc(sw.nX * nScale, sw.nY * nScale, sw.nWidth * nScale, sw.nHeight * nScale);
-            p.drawImage(QPoint(xColumn * nScale, f * sw.nHeight * nScale), bare, rcSrc);
-            p.save();
-            p.scale(nScale, nScale);
-            p.translate(xColumn, f * sw.nHeight);
-            DrawSwitchSlot(p, QRectF(0, 0, sw.nWidth, sw.nHeight), KnobOffsetOfFrame(sw, f), sw.nKnobWidth);
-            p.restore();
+            // Drawn in place on the whole face: gradients round by device
+            // position, and the frame of the initial position must be the
+            // very pixels of the face.
+            QImage face = bare.copy();
+            QPainter pf(&face);
+            pf.scale(nScale, nScale);
+            DrawSwitchSlot(pf, QRectF(sw.nX, sw.nY, sw.nWidth, sw.nHeight), KnobOffsetOfFrame(sw, f), sw.nKnobWidth);
+            pf.end();
+            p.drawImage(QPoint(xColumn * nScale, f * sw.nHeight * nScale), face, rcSrc);
         }
         xColumn += sw.nWidth;
     }
