@@ -1,0 +1,211 @@
+// cKurvoBox: the graph window's plot area. It owns the whole graph state -
+// the plot format and the ordered list of data sets with their pens and
+// labels - and draws it on any device context (window, printer page,
+// export bitmap).
+//
+// Where things live:
+//   kurvobox.cpp         construction, creation, destruction, popup menu
+//   kurvobox_data.cpp    data set operations (add, append, replace, delete...)
+//   kurvobox_format.cpp  plot format, title, axis label, font, pens, legend list
+//   kurvobox_axes.cpp    AutoRange, Layout, LegendHeight, value-to-pixel mapping
+//   kurvobox_draw.cpp    axes, data lines, OnPaint, appended points
+//   kurvobox_legend.cpp  the legend list items, the printed and image legends
+//
+// Seams for the classes built on top (frame, interaction, dialogs, printing
+// and export): every operation below is public and keeps the legend list,
+// the layout and the window in step by itself. The mouse handlers, the
+// popup commands, the dialogs and printing are not implemented here; their
+// developers add their declarations in the "built on top" section at the end
+// and implement them in their own files (kurvobox_mouse.cpp, ...). They may
+// read and write the fields directly where a dialog stores a value that has
+// no operation (a data set's multiplier and offset, image size and depth,
+// margins), then Invalidate or AutoRange + LayoutWindow as the change needs.
+//
+// Numbering: data sets are numbered from 1 in every operation; k = 0 or a k
+// past the last data set is refused with 0 and changes nothing.
+//
+// Appending to a data set with implicit x (read from a file or typed as y
+// values): the data set is first turned into one with explicit x values
+// 0, 1, ..., n - 1, and the given x is stored after them, so the point the
+// caller gave is plotted where it belongs and a later save keeps it.
+#pragma once
+#include <cstdint>
+#include "graph/dataset.h"
+#include "graph/graphformat.h"
+#include "wintk/basewindow.h"
+
+class cDC;
+class cPen;
+class cBrush;
+class cFont;
+class cListBox;
+class cMenu;
+struct sLogFont;
+
+class cKurvoBox : public cBaseWindow {
+public:
+    cKurvoBox();
+    ~cKurvoBox() override;   // deletes every data set, fonts, pens, brush, menu
+
+    const char* ClassName() const override { return "cKurvoBox"; }
+
+    // Creates the plot area as child nId of pParent with its legend list
+    // (child 15103). Without a format: auto range on, no title or label,
+    // stock font, legend hidden. With one: auto range off and every field
+    // from the format. 1/0; failures show the creation messages.
+    unsigned Create(cBaseWindow* pParent, const GraphFormat* pFormat, int x, int y, int nWidth,
+                    int nHeight, unsigned nId, std::uint32_t nUser = 0);
+
+    // --- data sets (kurvobox_data.cpp) --------------------------------------
+    // Appends a data set of n points (pfX null: implicit x). Without a
+    // format: Plot, black, width 1, solid, no label. A null label becomes
+    // "data line # <number>"; an empty one stays empty.
+    unsigned AddDataLine(std::uint32_t n, const float* pfX, const float* pfY, const LineFormat* pFormat);
+    // Appends (x, y) to data set k; k = count + 1 creates a data set. 0 when
+    // the data set cannot grow (capacity 12800 reached). Draws only the new
+    // piece unless an extreme changed with auto range on.
+    unsigned AppendPoint(unsigned k, float x, float y);
+    // New points for data set k; format, label, multiplier, offset stay.
+    unsigned ReplaceData(unsigned k, std::uint32_t n, const float* pfX, const float* pfY);
+    unsigned DeleteDataLine(unsigned k);
+    // Deletes every data set, the title and the axis label; legend rows back to 4.
+    unsigned ClearAll();
+    // Type (not 0..3: Plot), colour, width (above 4: 4), style (not in the
+    // table: 0) and label (copied; null stays null).
+    unsigned SetLineFormat(unsigned k, std::uint32_t nType, tColorRef crColour, std::uint32_t nWidth,
+                           std::uint32_t nStyle, const char* szLabel);
+
+    // Readers (used by saving and the dialogs).
+    unsigned DataSetCount() const { return m_nSets; }
+    DataSet* GetDataSet(unsigned k) const;            // null when k is not a data set
+    std::uint32_t GetPointCount(unsigned k) const;   // 0 when k is not a data set
+    unsigned HasExplicitX(unsigned k, unsigned* pbExplicit) const;
+    // Copies min(nMaxPoints, points); x only when pfX and the data set's x
+    // array exist; label cut to nLabelSize - 1. Returns the points copied.
+    std::uint32_t GetData(unsigned k, std::uint32_t nMaxPoints, float* pfX, float* pfY, char* szLabel,
+                          unsigned nLabelSize) const;
+    unsigned GetTitle(char* szBuf, unsigned nSize) const;          // 0 and "" when none
+    unsigned GetHorzAxisLabel(char* szBuf, unsigned nSize) const;
+
+    // --- plot format (kurvobox_format.cpp) ----------------------------------
+    // Replaces the whole format and turns auto range off (the Auto Range
+    // items unchecked); the frame's Legend and Grid items follow the flags.
+    void SetFormat(const char* szTitle, const char* szHorzLabel, std::uint32_t nHorzTicks,
+                   std::uint32_t nVertTicks, float fMinX, float fMaxX, float fMinY, float fMaxY,
+                   unsigned bHorzGrid, unsigned bVertGrid, tColorRef crAxis, tColorRef crText,
+                   tColorRef crBack, const sLogFont* pLogFont, unsigned bLegend);
+    unsigned SetTitle(const char* szText);
+    unsigned SetHorzAxisLabel(const char* szText);
+    // Auto range on (AutoRange, popup item checked, the frame's item too),
+    // then layout and repaint: the Auto Range command.
+    void SetAutoRange();
+    // Shows or hides the legend band (size handling again, then repaint).
+    void SetLegend(unsigned bLegend);
+
+    // --- axes (kurvobox_axes.cpp) -------------------------------------------
+    void AutoRange();
+    // Rectangles and scales for (left, top, right, bottom) on rDC, which has
+    // the graph font selected. Also moves the legend list to the legend band.
+    void Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom);
+    int LegendHeight(cDC& rDC, int nAvailable);
+    // Layout over the client area on a window device context (the size
+    // handling without AutoRange).
+    void LayoutWindow();
+    void OnSize(int nWidth, int nHeight) override;
+    // Value to pixel with the layout in force. pSet gives multiplier and
+    // offset (null: none).
+    int PixelX(double x) const;
+    int PixelY(double y, const DataSet* pSet) const;
+    // Vertical position of tick i (of m_nVertTicks) and horizontal position
+    // of tick i (of m_nHorzTicks).
+    int VertTickY(std::uint32_t i) const;
+    int HorzTickX(std::uint32_t i) const;
+    // Text line height and tick length on a device, in its pixels.
+    static int LineHeight(cDC& rDC);
+    static int TickLength(cDC& rDC);
+
+    // --- rendering (kurvobox_draw.cpp, kurvobox_legend.cpp) -----------------
+    void DrawGraph(cDC& rDC);
+    void DrawAxes(cDC& rDC);
+    void DrawDataLine(cDC& rDC, unsigned k);
+    void OnPaint(cDC& rDC, const sRect& rcUpdate) override;
+    // The printed legend inside m_rcLegend (page rectangle for the width test).
+    void DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPageRight, int nPageBottom);
+    // The legend of exported images, after DrawGraph on the bitmap.
+    void DrawImageLegend(cDC& rDC);
+    // Draws only the newest piece of data set k into the window.
+    void DrawAppendedPoint(unsigned k);
+    // The cross-hair and readout of the marked point, drawn inverting so a
+    // second call restores the pixels (marking lives in the interaction).
+    void DrawMarkCross(cDC& rDC);
+    void DrawReadout(cDC& rDC, const char* szText, tColorRef crText);
+
+    // --- graph state -----------------------------------------------------------
+    unsigned m_bFixedRange;          // 0: auto range on
+    char* m_pszTitle;
+    char* m_pszHorzLabel;
+    std::uint32_t m_nHorzTicks;
+    std::uint32_t m_nVertTicks;
+    float m_fMinX, m_fMaxX, m_fMinY, m_fMaxY;
+    unsigned m_bHorzGrid;            // full lines at the vertical-axis ticks
+    unsigned m_bVertGrid;            // full lines at the horizontal-axis ticks
+    tColorRef m_crAxis;
+    tColorRef m_crText;
+    tColorRef m_crBack;
+    sLogFont* m_pLogFont;
+    unsigned m_bLegend;
+    int m_nPointSize10;              // font size in tenths of a point
+    cFont* m_hFont;
+    cPen* m_hAxisPen;                // solid, 1 pixel, m_crAxis
+    cBrush* m_hBackBrush;            // m_crBack
+
+    // Layout results (device pixels of the last Layout).
+    sRect m_rcPlot;
+    sRect m_rcHorzLabels;
+    sRect m_rcVertLabels;
+    sRect m_rcTitle;
+    sRect m_rcLegend;
+    double m_dXScale;
+    double m_dYScale;
+
+    std::uint32_t m_nSets;
+    DataSet* m_pFirstSet;
+    DataSet* m_pLastSet;
+
+    tColorRef m_acrCustom[16];       // custom colours of the colour chooser
+    int m_anMargin[4];               // print margins, thousandths of an inch
+    unsigned m_bLandscape;
+    std::uint32_t m_nImageWidth;
+    std::uint32_t m_nImageHeight;
+    std::uint32_t m_nBmpBits;
+    std::uint32_t m_nGifBits;
+
+    cListBox* m_pLegendList;
+    char m_szImageFile[260];
+    cMenu* m_hPopupMenu;             // the popup menu (commands 15701..15709)
+    std::uint32_t m_nLegendRows;     // most legend rows shown on screen
+    unsigned m_bSizingLegend;
+
+    // Marked point (0: none), its readout and the cross-hair's end points.
+    unsigned m_nMarkedSet;
+    char m_szReadout[84];
+    sPoint m_aptCross[4];
+
+    // --- built on top: interaction, dialogs, printing and export ------------
+    // (their developers add declarations here)
+
+private:
+    DataSet* NewDataSet(std::uint32_t n, std::uint32_t nCapacity, unsigned bExplicitX);
+    void FreeDataSet(DataSet* pSet);
+    static void ComputeExtremes(DataSet* pSet);
+    unsigned RecreatePen(DataSet* pSet);
+    unsigned RecreateGdiObjects();
+    void LinkAtEnd(DataSet* pSet);
+    void Refresh();
+    // Legend list in step with the data sets.
+    void LegendInsert(unsigned nIndex, const char* szLabel);
+    void LegendRemove(unsigned nIndex);
+    void LegendRebuild();
+    void UpdateFrameChecks();
+    void DrawMarkers(cDC& rDC, const DataSet* pSet, int m);
+};
