@@ -302,6 +302,32 @@ public:
     unsigned SaveProgramAs();
     unsigned AskSaveChanges();
 
+    // Program memory helpers.
+    void SetRunStopLine(unsigned nLine, unsigned nListLine);
+    // Adds nDelta to the numbers of the numbered listing lines from line
+    // nSkip on; comment and rejected lines keep their text.
+    unsigned RenumberListing(unsigned nSkip, int nDelta);
+    void MakeRoomAfterCurrent();                 // line 98 lost, the rest moves down
+    void ProgLineText(unsigned nLine, char szOut[21]) const;   // "%02u %s[ %s]"
+    // Execution helpers.
+    unsigned IsJumpLine(unsigned nLine) const;   // GTO, GTO i, GSB, GSB i, RTN
+    void AdvanceLine();                          // next line, 99 wraps to 1
+    unsigned RecordLabelOperand(const char* szMnemonic, unsigned n);
+    unsigned JumpRelative(std::int32_t nIndex);  // GTO i / GSB i with i -99..-1
+    unsigned CallSubroutine(unsigned nGsbLine, unsigned nReturn);
+    unsigned ConditionalTest(const char* szMnemonic, unsigned bHolds);
+    void WriteTraceHeader();
+    void WriteTraceLine(unsigned nLine);
+    // Program files: the reader on text in memory (LoadProgram reads the
+    // file and hands it over), and its per-line question (1 = OK).
+    unsigned LoadProgramText(const char* pData, unsigned long nSize);
+    unsigned ReportLoadError(const char* szFormat, unsigned nLine, const char* szLine);
+    // Window-side effects of program work: status text of the file name,
+    // the commands a run disables, the listings shown per mode.
+    void ShowFileNameStatus();
+    void SetRunCommandsEnabled(unsigned bEnabled);
+    void ShowProgramWindows(unsigned bProgMode);
+
     // --- window side (calculator window developer) ---
     // Creates the member objects of construction step 7 (toolbar, program
     // listing, registers listing, status bar, keypad, graph window) and

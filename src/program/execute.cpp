@@ -1,0 +1,101 @@
+// Running program lines: one line, a single step, and the run loop.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/vantel.h"
+#include "program/dbgfile.h"
+#include "wintk/alloc.h"
+#include "wintk/application.h"
+
+unsigned cVantel::IsJumpLine(unsigned nLine) const
+{
+    const char* sz = m_aProgLine[nLine < PROG_LINES ? nLine : 0].szMnemonic;
+    return std::strcmp(sz, "GTO") == 0 || std::strcmp(sz, "GTO i") == 0 ||
+           std::strcmp(sz, "GSB") == 0 || std::strcmp(sz, "GSB i") == 0 ||
+           std::strcmp(sz, "RTN") == 0;
+}
+
+void cVantel::AdvanceLine()
+{
+    m_nCurLine = m_nCurLine + 1 >= PROG_LINES ? 1 : m_nCurLine + 1;
+    HighlightProgLine(m_nCurLine);
+}
+
+unsigned cVantel::ExecuteLine()
+{
+    if (m_nCurLine == 0) {
+        m_nCurLine = 1;
+        HighlightProgLine(1);
+    }
+    if (m_nCurLine >= PROG_LINES) m_nCurLine = 1;
+    unsigned nLine = m_nCurLine;
+    const ProgLine& rLine = m_aProgLine[nLine];
+    unsigned nResult;
+    if (m_Dict.Contains(rLine.szMnemonic)) {
+        InstrHandler pfn = m_Dict.Lookup(rLine.szMnemonic);
+        nResult = pfn ? (this->*pfn)(rLine.nOperand) : 0;
+        PaintDisplay();
+    } else {
+        if (m_bStackLift) LiftStack();
+        char* pEnd = nullptr;
+        double dValue = std::strtod(rLine.szMnemonic, &pEnd);
+        if (pEnd == rLine.szMnemonic || *pEnd != '\0') InternalError(125);
+        m_dX = ClampResult(dValue);
+        FormatNumber(m_dX, m_szX);
+        std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", m_szX);
+        EndEntry();
+        m_bStackLift = 1;
+        PaintDisplay();
+        nResult = 1;
+    }
+    if (m_bTrace && m_pTraceLog) WriteTraceLine(nLine);
+    return nResult;
+}
+
+unsigned cVantel::SingleStep()
+{
+    if (m_bProgMode) {
+        EndEntry();
+        AdvanceLine();
+        return 1;
+    }
+    m_bRunning = 1;
+    unsigned nLine = m_nCurLine ? m_nCurLine : 1;
+    unsigned nResult = ExecuteLine();
+    m_bRunning = 0;
+    if (nResult && !IsJumpLine(nLine)) AdvanceLine();
+    return nResult;
+}
+
+unsigned cVantel::RunProgram()
+{
+    SetRunCommandsEnabled(0);
+    if (m_bTrace) {
+        m_pTraceLog = NewRetry<cDbgFile>("tracelog.txt", 1u);
+        if (!m_pTraceLog) {
+            SetRunCommandsEnabled(1);
+            return 0;
+        }
+        WriteTraceHeader();
+    }
+    m_bRunning = 1;
+    m_nRetDepth = 0;
+    unsigned nResult = 1;
+    do {
+        unsigned nLine = m_nCurLine ? m_nCurLine : 1;
+        nResult = ExecuteLine();
+        if (!nResult)
+            m_bRunning = 0;
+        else if (!IsJumpLine(nLine))
+            AdvanceLine();
+        // Keys, Escape and repaints are handled here; a quit ends the run.
+        if (!PumpMessages()) m_bRunning = 0;
+    } while (m_bRunning);
+    if (m_pTraceLog) {
+        delete m_pTraceLog;
+        m_pTraceLog = nullptr;
+    }
+    SetRunCommandsEnabled(1);
+    return nResult;
+}

@@ -1,0 +1,67 @@
+// The File commands on programs: New, Open, Save, Save As, and the question
+// whether to keep unsaved changes.
+#include <cstdio>
+
+#include "engine/vantel.h"
+#include "wintk/filedialog.h"
+#include "wintk/msgbox.h"
+
+namespace {
+const char g_szProgramFilter[] =
+    "Text Files (*.TXT)\0*.txt\0ASCII Files (*.ASC)\0*.asc\0All Files (*.*)\0*.*\0";
+}  // namespace
+
+unsigned cVantel::AskSaveChanges()
+{
+    int nAnswer = MessageBoxF(this, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION,
+                              "Save current changes in %s?",
+                              m_szFileName[0] ? m_szFileName : "UNTITLED");
+    if (nAnswer == IDYES) return SaveProgram() ? IDYES : IDCANCEL;
+    return (unsigned)nAnswer;
+}
+
+unsigned cVantel::NewProgram()
+{
+    ClearProgram();
+    EndEntry();
+    m_szKeystrokes[0] = '\0';
+    PaintDisplay();
+    return 1;
+}
+
+unsigned cVantel::OpenProgram()
+{
+    if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
+    if (!FileDialog(1, m_szFileName, g_szProgramFilter, &m_nFileFilter)) return 0;
+    if (!LoadProgram(m_szFileName)) {
+        m_szFileName[0] = '\0';
+        ShowFileNameStatus();
+        return 0;
+    }
+    m_bModified = 0;
+    ShowFileNameStatus();
+    EndEntry();
+    m_szKeystrokes[0] = '\0';
+    PaintDisplay();
+    return 1;
+}
+
+unsigned cVantel::SaveProgram()
+{
+    if (!m_szFileName[0]) return SaveProgramAs();
+    if (!WriteProgram(m_szFileName)) {
+        MessageBoxF(this, nullptr, MB_ICONSTOP, "Could not write the file:\n %s", m_szFileName);
+        return 0;
+    }
+    m_bModified = 0;
+    ShowFileNameStatus();
+    return 1;
+}
+
+unsigned cVantel::SaveProgramAs()
+{
+    if (!FileDialog(0, m_szFileName, g_szProgramFilter, &m_nFileFilter)) return 0;
+    // The chosen name stays even when writing fails.
+    if (!m_szFileName[0]) return 0;
+    return SaveProgram();
+}

@@ -1,0 +1,180 @@
+// Reading and writing program files. The reader keeps comments and rejected
+// lines in the listing; the writer saves the listing back line for line.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/vantel.h"
+#include "program/listing.h"
+#include "program/safewrite.h"
+#include "program/sourceline.h"
+#include "wintk/msgbox.h"
+
+namespace {
+
+unsigned DictContains(void* pContext, const char* szKey)
+{
+    return static_cast<cInstrDict*>(pContext)->Contains(szKey);
+}
+
+void AppendListingLine(std::string& sListing, const char* szFormat, unsigned nLine,
+                       const char* szText)
+{
+    char szLine[128];
+    if (szFormat[0] == '%')
+        std::snprintf(szLine, sizeof szLine, szFormat, nLine, szText);
+    else
+        std::snprintf(szLine, sizeof szLine, szFormat, szText);
+    sListing += szLine;
+}
+
+// The listing line of a program line: number, blank, the line as read.
+const char* const g_szNumbered = "%02u %s\r\n";
+const char* const g_szComment = "   %s\r\n";
+const char* const g_szRejected = "-- %s\r\n";
+
+}  // namespace
+
+unsigned cVantel::LoadProgram(const char* szPath)
+{
+    std::FILE* fp = std::fopen(szPath, "rb");
+    std::string sData;
+    unsigned bRead = fp != nullptr;
+    if (fp) {
+        char aBuffer[65536];
+        std::size_t n;
+        while ((n = std::fread(aBuffer, 1, sizeof aBuffer, fp)) > 0) sData.append(aBuffer, n);
+        if (std::ferror(fp)) bRead = 0;   // a folder opens but cannot be read
+        std::fclose(fp);
+    }
+    if (!bRead) {
+        MessageBoxF(this, nullptr, MB_ICONSTOP, "ERROR: couldn't open the file '%s' for reading",
+                    szPath);
+        return 0;
+    }
+    return LoadProgramText(sData.data(), sData.size());
+}
+
+unsigned cVantel::ReportLoadError(const char* szFormat, unsigned nLine, const char* szLine)
+{
+    return MessageBoxF(this, "ERROR", MB_OKCANCEL, szFormat, nLine, szLine) != IDCANCEL;
+}
+
+unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
+{
+    std::vector<std::string> aLines;
+    SplitSourceLines(pData, nSize, aLines);
+
+    m_bCheckOnly = 1;
+    m_nCurLine = 0;
+    ProgLine& rTop = m_aProgLine[0];
+    rTop = ProgLine{nullptr, 0, "", "", 0};
+    std::string sListing = "00\r\n";
+    unsigned k = 1;
+    unsigned nListLine = 1;
+    unsigned bAborted = 0;
+
+    for (const std::string& sLine : aLines) {
+        const char* szLine = sLine.c_str();
+        sSourceLine src;
+        ParseSourceLine(szLine, DictContains, &m_Dict, src);
+        const char* szError = nullptr;
+        switch (src.nKind) {
+        case SRC_BLANK:
+            AppendListingLine(sListing, g_szComment, nListLine++, szLine);
+            continue;
+        case SRC_BAD_MNEMONIC:
+            szError = "Error: unrecognized instr mnemonic on line #%u:\n%s";
+            break;
+        case SRC_BAD_OPERAND:
+            szError = "Error: illegal operand on line %u:\n%s";
+            break;
+        case SRC_BAD_NUMBER:
+            szError = "Error: illegal number on line #%u:\n%s";
+            break;
+        case SRC_INSTRUCTION: {
+            std::snprintf(m_szCheckMnemonic, sizeof m_szCheckMnemonic, "%s", src.szMnemonic);
+            std::snprintf(m_szCheckOperand, sizeof m_szCheckOperand, "%s", src.szOperand);
+            InstrHandler pfn = m_Dict.Lookup(src.szMnemonic);
+            // In validation mode the handler only judges its own operand.
+            if (!pfn || !(this->*pfn)(src.nOperand))
+                szError = "Error: illegal operand on line %u:\n%s";
+            break;
+        }
+        default:
+            break;
+        }
+        if (szError) {
+            if (!ReportLoadError(szError, nListLine, szLine)) {
+                bAborted = 1;
+                break;
+            }
+            AppendListingLine(sListing, g_szRejected, nListLine++, szLine);
+            continue;
+        }
+        if (k == PROG_LINES) {
+            MessageBoxF(this, nullptr, MB_OK, "Program memory overflow");
+            break;   // the rest of the file is ignored
+        }
+        ProgLine& rLine = m_aProgLine[k];
+        if (src.nKind == SRC_INSTRUCTION) {
+            rLine.pfnHandler = m_Dict.Lookup(src.szMnemonic);
+            rLine.nOperand = src.nOperand;
+            std::snprintf(rLine.szOperand, sizeof rLine.szOperand, "%s", src.szOperand);
+        } else {
+            rLine.pfnHandler = nullptr;
+            rLine.nOperand = 0;
+            rLine.szOperand[0] = '\0';
+        }
+        std::snprintf(rLine.szMnemonic, sizeof rLine.szMnemonic, "%s", src.szMnemonic);
+        rLine.nListLine = nListLine;
+        AppendListingLine(sListing, g_szNumbered, k, szLine);
+        ++nListLine;
+        ++k;
+    }
+
+    m_bCheckOnly = 0;
+    m_szCheckMnemonic[0] = '\0';
+    m_szCheckOperand[0] = '\0';
+    if (bAborted) {
+        ClearProgram();
+        MessageBoxF(this, nullptr, MB_OK, "Program Memory has been cleared");
+        m_nRetDepth = 0;
+        return 0;
+    }
+    for (; k < PROG_LINES; ++k, ++nListLine) {
+        SetRunStopLine(k, nListLine);
+        AppendListingLine(sListing, g_szNumbered, k, "R/S");
+    }
+    ListingSetText(m_pProgList, sListing.c_str());
+    m_bModified = 0;
+    HighlightProgLine(0);
+    m_nRetDepth = 0;
+    return 1;
+}
+
+unsigned cVantel::WriteProgram(const char* szPath)
+{
+    unsigned nCount = ListingLineCount(m_pProgList);
+    int nLast = (int)nCount - 2;   // the last listing line with text
+    char szLine[100];
+    auto TextOf = [&](int nLine) -> const char* {
+        ListingGetLine(m_pProgList, (unsigned)nLine, szLine, sizeof szLine);   // 97 characters
+        return std::strlen(szLine) >= 3 ? szLine + 3 : "";
+    };
+    // Trailing R/S lines are the unused rest of memory, not part of the program.
+    while (nLast >= 1 && std::strncmp(TextOf(nLast), "R/S", 3) == 0) --nLast;
+    if (nLast < 0) nLast = 0;
+
+    std::string sFile;
+    for (int nLine = 1; nLine <= nLast; ++nLine) {
+        std::string sText = TextOf(nLine);
+        if (sText.size() >= 2 && sText.compare(sText.size() - 2, 2, "\r\n") == 0)
+            sText.resize(sText.size() - 2);
+        sFile += sText;
+        sFile += '\n';
+    }
+    return WriteFileSafely(szPath, sFile.data(), sFile.size());
+}
