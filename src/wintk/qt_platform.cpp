@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <QApplication>
+#include <QAudioDevice>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
