@@ -7,9 +7,24 @@ set(VANTEL_ART_DIR ${PROJECT_BINARY_DIR}/art)
 set(VANTEL_HELP_DIR ${PROJECT_SOURCE_DIR}/src/resources/help)
 file(GLOB VANTEL_HELP_FILES CONFIGURE_DEPENDS ${VANTEL_HELP_DIR}/*)
 
+# What the generator writes, so that a missing file is drawn again.
+set(VANTEL_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(VANTEL_ART_FILES)
+foreach(id 1011 1012 1013 1014 10002 10001 15550)
+  list(APPEND VANTEL_ART_FILES ${VANTEL_ART_DIR}/bitmaps/${id}.png ${VANTEL_ART_DIR}/bitmaps/${id}@2x.png)
+endforeach()
+foreach(id 10001 15550)
+  foreach(size ${VANTEL_ICON_SIZES})
+    list(APPEND VANTEL_ART_FILES ${VANTEL_ART_DIR}/icons/${id}_${size}.png)
+  endforeach()
+endforeach()
+foreach(id RANGE 10050 10058)
+  list(APPEND VANTEL_ART_FILES ${VANTEL_ART_DIR}/sounds/${id}.wav)
+endforeach()
+
 set(VANTEL_ART_QRC ${VANTEL_ART_DIR}/vantel_resources.qrc)
 add_custom_command(
-  OUTPUT ${VANTEL_ART_QRC}
+  OUTPUT ${VANTEL_ART_QRC} ${VANTEL_ART_FILES}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
           $<TARGET_FILE:vantel_artgen> ${VANTEL_ART_DIR} ${VANTEL_HELP_DIR}
   DEPENDS vantel_artgen ${VANTEL_HELP_FILES}
@@ -20,7 +35,7 @@ set(VANTEL_ART_CPP ${VANTEL_ART_DIR}/qrc_vantel_resources.cpp)
 add_custom_command(
   OUTPUT ${VANTEL_ART_CPP}
   COMMAND Qt6::rcc --name vantel_resources --output ${VANTEL_ART_CPP} ${VANTEL_ART_QRC}
-  DEPENDS ${VANTEL_ART_QRC} ${VANTEL_HELP_FILES}
+  DEPENDS ${VANTEL_ART_QRC} ${VANTEL_ART_FILES} ${VANTEL_HELP_FILES}
   VERBATIM)
 
 add_library(vantel_resources OBJECT ${VANTEL_ART_CPP})

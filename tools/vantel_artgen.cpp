@@ -6,6 +6,7 @@
 // Every picture comes from the key table, so the keypad's hit rectangles and
 // what the user sees are the same numbers. Each picture is written at device
 // pixel ratio 1 and as an @2x version drawn from the same vector description.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +19,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QTextStream>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 #include "calcwin/keytable.h"
 
 namespace {
@@ -772,65 +771,82 @@ double SoundSample(unsigned nId, double t, double dLength, unsigned c, std::uint
     return qBound(-1.0, v * qMax(0.0, dFade), 1.0);
 }
 
-unsigned WriteBytes(std::FILE* pFile, const void* p, std::size_t n)
+void Put32(QByteArray& a, std::uint32_t n)
 {
-    return std::fwrite(p, 1, n, pFile) == n;
+    for (int i = 0; i < 4; i++)
+        a.append((char)((n >> (8 * i)) & 0xFF));
 }
 
-unsigned Put32(std::FILE* pFile, std::uint32_t n)
+void Put16(QByteArray& a, std::uint16_t n)
 {
-    const unsigned char a[4] = {(unsigned char)n, (unsigned char)(n >> 8), (unsigned char)(n >> 16),
-                                (unsigned char)(n >> 24)};
-    return WriteBytes(pFile, a, 4);
+    a.append((char)(n & 0xFF));
+    a.append((char)(n >> 8));
 }
 
-unsigned Put16(std::FILE* pFile, std::uint16_t n)
-{
-    const unsigned char a[2] = {(unsigned char)n, (unsigned char)(n >> 8)};
-    return WriteBytes(pFile, a, 2);
-}
-
-unsigned WriteWave(const QString& sPath, unsigned nId, const sWaveFormat& fmt)
+// An uncompressed PCM WAVE file: RIFF header, fmt chunk, data chunk.
+QByteArray MakeWave(unsigned nId, const sWaveFormat& fmt)
 {
     const std::uint32_t nFrames = (std::uint32_t)std::lround(fmt.dSeconds * fmt.nRate);
     const unsigned nBlock = fmt.nChannels * fmt.nBits / 8;
-    std::vector<unsigned char> aData;
-    aData.reserve((std::size_t)nFrames * nBlock);
+    QByteArray aData;
+    aData.reserve((qsizetype)nFrames * nBlock + 1);
     std::uint32_t nSeed = nId;
     for (std::uint32_t i = 0; i < nFrames; i++) {
         const double t = (double)i / fmt.nRate;
         for (unsigned c = 0; c < fmt.nChannels; c++) {
             const double v = SoundSample(nId, t, fmt.dSeconds, c, nSeed);
             if (fmt.nBits == 8) {
-                aData.push_back((unsigned char)qBound(0L, std::lround(128 + v * 127), 255L));
+                aData.append((char)qBound(0L, std::lround(128 + v * 127), 255L));   // 8-bit PCM is unsigned
             } else {
                 const int s = (int)qBound(-32768L, std::lround(v * 32767), 32767L);
-                aData.push_back((unsigned char)(s & 0xFF));
-                aData.push_back((unsigned char)((s >> 8) & 0xFF));
+                Put16(aData, (std::uint16_t)(s & 0xFFFF));
             }
         }
     }
-    std::FILE* pFile = std::fopen(QFile::encodeName(sPath).constData(), "wb");
-    if (!pFile)
-        return 0;
     const std::uint32_t nDataSize = (std::uint32_t)aData.size();
-    unsigned bOk = WriteBytes(pFile, "RIFF", 4) && Put32(pFile, 36 + nDataSize + (nDataSize & 1))
-                   && WriteBytes(pFile, "WAVEfmt ", 8) && Put32(pFile, 16) && Put16(pFile, 1)
-                   && Put16(pFile, (std::uint16_t)fmt.nChannels) && Put32(pFile, fmt.nRate)
-                   && Put32(pFile, fmt.nRate * nBlock) && Put16(pFile, (std::uint16_t)nBlock)
-                   && Put16(pFile, (std::uint16_t)fmt.nBits) && WriteBytes(pFile, "data", 4)
-                   && Put32(pFile, nDataSize) && WriteBytes(pFile, aData.data(), aData.size());
-    if (bOk && (nDataSize & 1))
-        bOk = WriteBytes(pFile, "", 1);   // chunks are padded to an even size
-    // A failed write can hide until the close.
-    if (std::fflush(pFile) != 0 || std::ferror(pFile))
-        bOk = 0;
-    if (std::fclose(pFile) != 0)
-        bOk = 0;
-    return bOk;
+    if (nDataSize & 1)
+        aData.append('\0');   // chunks are padded to an even size
+    QByteArray a;
+    a.append("RIFF");
+    Put32(a, 36 + (std::uint32_t)aData.size());
+    a.append("WAVEfmt ");
+    Put32(a, 16);
+    Put16(a, 1);
+    Put16(a, (std::uint16_t)fmt.nChannels);
+    Put32(a, fmt.nRate);
+    Put32(a, fmt.nRate * nBlock);
+    Put16(a, (std::uint16_t)nBlock);
+    Put16(a, (std::uint16_t)fmt.nBits);
+    a.append("data");
+    Put32(a, nDataSize);
+    a.append(aData);
+    return a;
 }
 
 // ---- output ---------------------------------------------------------------
+
+// Writes beside the file and renames, and leaves an identical file alone so
+// that its time stamp stays and nothing downstream rebuilds.
+unsigned WriteIfChanged(const QString& sPath, const QByteArray& aBytes)
+{
+    QFile old(sPath);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == aBytes)
+        return 1;
+    old.close();
+    QDir().mkpath(QFileInfo(sPath).absolutePath());
+    const QString sTemp = sPath + ".new";
+    QFile file(sTemp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    const unsigned bOk = file.write(aBytes) == aBytes.size() && file.flush();
+    file.close();
+    if (!bOk || file.error() != QFileDevice::NoError) {
+        QFile::remove(sTemp);
+        return 0;
+    }
+    QFile::remove(sPath);
+    return QFile::rename(sTemp, sPath) ? 1 : 0;
+}
 
 void Record(const QString& sAlias, const QString& sFile)
 {
@@ -841,8 +857,10 @@ void Record(const QString& sAlias, const QString& sFile)
 void SavePng(const QImage& img, const QString& sRelative)
 {
     const QString sPath = g_sOutDir + "/" + sRelative;
-    QDir().mkpath(QFileInfo(sPath).absolutePath());
-    if (!img.save(sPath, "PNG")) {
+    QByteArray aBytes;
+    QBuffer buffer(&aBytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!img.save(&buffer, "PNG") || !WriteIfChanged(sPath, aBytes)) {
         std::fprintf(stderr, "vantel_artgen: cannot write %s\n", qPrintable(sPath));
         g_bFailed = 1;
         return;
@@ -864,24 +882,12 @@ unsigned WriteQrc(const QString& sHelpDir)
         for (const QString& sFile : asFiles)
             Record("help/" + sFile, dir.absoluteFilePath(sFile));
     }
-    const QString sPath = g_sOutDir + "/vantel_resources.qrc";
-    QFile file(sPath + ".new");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return 0;
-    QTextStream out(&file);
-    out << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    QByteArray aQrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
     for (int i = 0; i < g_asAliases.size(); i++)
-        out << "  <file alias=\"" << g_asAliases[i] << "\">" << QFileInfo(g_asWritten[i]).absoluteFilePath()
-            << "</file>\n";
-    out << "</qresource>\n</RCC>\n";
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.flush())
-        return 0;
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return 0;
-    QFile::remove(sPath);
-    return QFile::rename(sPath + ".new", sPath) ? 1 : 0;
+        aQrc += "  <file alias=\"" + g_asAliases[i].toHtmlEscaped().toUtf8() + "\">"
+                + QFileInfo(g_asWritten[i]).absoluteFilePath().toHtmlEscaped().toUtf8() + "</file>\n";
+    aQrc += "</qresource>\n</RCC>\n";
+    return WriteIfChanged(g_sOutDir + "/vantel_resources.qrc", aQrc);
 }
 
 QString PickFamily()
@@ -938,11 +944,10 @@ int main(int argc, char** argv)
         {10053, {22050, 2, 16, 1.68}}, {10054, {22050, 2, 16, 1.35}}, {10055, {11025, 1, 8, 0.17}},
         {10056, {11025, 1, 8, 0.19}},  {10057, {11025, 1, 8, 0.13}},  {10058, {11025, 1, 8, 0.43}},
     };
-    QDir().mkpath(g_sOutDir + "/sounds");
     for (const auto& snd : aSounds) {
         const QString sRelative = QString("sounds/%1.wav").arg(snd.nId);
         const QString sPath = g_sOutDir + "/" + sRelative;
-        if (!WriteWave(sPath, snd.nId, snd.fmt)) {
+        if (!WriteIfChanged(sPath, MakeWave(snd.nId, snd.fmt))) {
             std::fprintf(stderr, "vantel_artgen: cannot write %s\n", qPrintable(sPath));
             g_bFailed = 1;
             continue;
