@@ -1,6 +1,9 @@
 // Entry point: the start-up and shut-down sequence.
 #include <clocale>
+#include <csignal>
+#include <unistd.h>
 #include <QApplication>
+#include <QSocketNotifier>
 #include "wintk/application.h"
 #include "wintk/basewindow.h"
 #include "wintk/platform.h"
@@ -12,6 +15,36 @@ class cStartWindow : public cBaseWindow {
 public:
     void OnDestroy() override { PostQuitMessage(0); }
 };
+
+int s_anSignalPipe[2] = {-1, -1};
+
+void OnTerminateSignal(int)
+{
+    char c = 1;
+    ssize_t n = write(s_anSignalPipe[1], &c, 1);
+    (void)n;
+}
+
+// A termination request from the session closes the windows as the user
+// would, so they end through their own close handling.
+void CloseOnTerminate()
+{
+    if (pipe(s_anSignalPipe) != 0) return;
+    auto* pNotifier = new QSocketNotifier(s_anSignalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(pNotifier, &QSocketNotifier::activated, [] {
+        char c;
+        ssize_t n = read(s_anSignalPipe[0], &c, 1);
+        (void)n;
+        QApplication::closeAllWindows();
+        if (QApplication::topLevelWidgets().isEmpty()) PostQuitMessage(0);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = OnTerminateSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -21,6 +54,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     qtApp.setQuitOnLastWindowClosed(false);
     InstallQtPlatform();
+    CloseOnTerminate();
 
     int nResult = 0;
     {
