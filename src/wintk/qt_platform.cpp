@@ -174,7 +174,8 @@ public:
         pPrinter->setFromTo((int)rReq.nFromPage, (int)rReq.nToPage);
         QPrintDialog dlg(pPrinter, OwnerWidget(rReq.pOwner));
         dlg.setMinMax((int)rReq.nMinPage, (int)rReq.nMaxPage);
-        dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        // A one-page job (the graph) offers no page range.
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, rReq.nMaxPage > rReq.nMinPage);
         dlg.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
         if (dlg.exec() != QDialog::Accepted) {
             delete pPrinter;
