@@ -308,7 +308,7 @@ public:
     // nSkip on; comment and rejected lines keep their text.
     unsigned RenumberListing(unsigned nSkip, int nDelta);
     void MakeRoomAfterCurrent();                 // line 98 lost, the rest moves down
-    void ProgLineText(unsigned nLine, char szOut[21]) const;   // "%02u %s[ %s]"
+    void LineDisplayText(unsigned nLine, char szOut[21]) const;   // "%02u %s[ %s]"
     // Execution helpers.
     unsigned IsJumpLine(unsigned nLine) const;   // GTO, GTO i, GSB, GSB i, RTN
     void AdvanceLine();                          // next line, 99 wraps to 1

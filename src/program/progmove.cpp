@@ -5,7 +5,7 @@
 
 #include "engine/vantel.h"
 
-void cVantel::ProgLineText(unsigned nLine, char szOut[21]) const
+void cVantel::LineDisplayText(unsigned nLine, char szOut[21]) const
 {
     const ProgLine& rLine = m_aProgLine[nLine < PROG_LINES ? nLine : 0];
     if (rLine.szOperand[0])
@@ -73,7 +73,7 @@ unsigned cVantel::ShowCurrentLine()
     }
     unsigned nLine = m_nCurLine ? m_nCurLine : 1;
     HighlightProgLine(nLine);
-    ProgLineText(nLine, m_szDisplay);
+    LineDisplayText(nLine, m_szDisplay);
     return 1;
 }
 
@@ -85,7 +85,7 @@ unsigned cVantel::StepBackAndShow()
     }
     m_nCurLine = m_nCurLine <= 1 ? 98 : m_nCurLine - 1;
     HighlightProgLine(m_nCurLine);
-    ProgLineText(m_nCurLine, m_szDisplay);
+    LineDisplayText(m_nCurLine, m_szDisplay);
     return 1;
 }
 

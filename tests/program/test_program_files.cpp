@@ -1,0 +1,388 @@
+// Reading program files into memory and the listing, writing them back, and
+// the New / Open / Save / Save As commands.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include "program_test_support.h"
+#include "wintk/application.h"
+
+using progtest::ReadFile;
+using progtest::RunStopLines;
+using progtest::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const g_szSevenLines =
+    "LBL 1\n"
+    "  STO+ .2   ;add\n"
+    "\n"
+    ";note\n"
+    "GTO i\n"
+    "2.5\n"
+    "x<>y 3\n";
+
+class ProgramFile : public cProgramFixture {};
+
+TEST_F(ProgramFile, SevenLineFileLoadsAsDocumentedAndSavesUnchanged)
+{
+    fs::path file = m_Dir / "seven.txt";
+    WriteFile(file, g_szSevenLines);
+    m_Platform.AnswerMessageBox(IDOK);
+
+    ASSERT_EQ(m_pCalc->LoadProgram(file.c_str()), 1u);
+    EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Error: illegal operand on line 7:\nx<>y 3"});
+    EXPECT_EQ(Listing(), "00\r\n"
+                         "01 LBL 1\r\n"
+                         "02   STO+ .2   ;add\r\n"
+                         "   \r\n"
+                         "   ;note\r\n"
+                         "03 GTO i\r\n"
+                         "04 2.5\r\n"
+                         "-- x<>y 3\r\n" +
+                             RunStopLines(5));
+    EXPECT_STREQ(Line(1).szMnemonic, "LBL");
+    EXPECT_EQ(Line(1).nOperand, 1u);
+    EXPECT_STREQ(Line(2).szMnemonic, "STO+");
+    EXPECT_STREQ(Line(2).szOperand, ".2");
+    EXPECT_EQ(Line(2).nOperand, 12u);
+    EXPECT_STREQ(Line(3).szMnemonic, "GTO i");
+    EXPECT_STREQ(Line(3).szOperand, "");
+    EXPECT_STREQ(Line(4).szMnemonic, "2.5");
+    EXPECT_EQ(Line(4).pfnHandler, nullptr);
+    const unsigned anListLine[] = {0, 1, 2, 5, 6, 8};
+    for (unsigned k = 0; k <= 5; ++k) EXPECT_EQ(Line(k).nListLine, anListLine[k]) << k;
+    EXPECT_EQ(Line(98).nListLine, 101u);
+    EXPECT_EQ(m_pCalc->m_bModified, 0u);
+    EXPECT_EQ(m_pCalc->m_bCheckOnly, 0u);
+
+    fs::path saved = m_Dir / "saved.txt";
+    ASSERT_EQ(m_pCalc->WriteProgram(saved.c_str()), 1u);
+    EXPECT_EQ(ReadFile(saved), g_szSevenLines);
+}
+
+// One source line and what the reader makes of it.
+struct sLineCase {
+    const char* szName;
+    const char* szLine;
+    const char* szMessage;    // "" when the line is accepted
+    const char* szMnemonic;   // record of line 01 when accepted
+    const char* szOperand;
+    unsigned nOperand;
+};
+
+class ProgramFileLine : public cProgramFixture, public ::testing::WithParamInterface<sLineCase> {};
+
+TEST_P(ProgramFileLine, IsAcceptedOrReported)
+{
+    const sLineCase& c = GetParam();
+    std::string sText = std::string(c.szLine) + "\n";
+    bool bError = c.szMessage[0] != '\0';
+    if (bError) m_Platform.AnswerMessageBox(IDOK);
+    ASSERT_EQ(m_pCalc->LoadProgramText(sText.data(), sText.size()), 1u);
+
+    if (bError) {
+        char szExpected[256];
+        std::snprintf(szExpected, sizeof szExpected, c.szMessage, 1u, c.szLine);
+        ASSERT_EQ(m_Platform.Messages().size(), 1u);
+        EXPECT_EQ(m_Platform.Messages()[0], szExpected);
+        EXPECT_EQ(m_Platform.Calls("MessageBox")[0].sCaption, "ERROR");
+        EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType & MB_TYPEMASK, (unsigned)MB_OKCANCEL);
+        EXPECT_EQ(Listing(), "00\r\n-- " + std::string(c.szLine) + "\r\n" + RunStopLines(1));
+        EXPECT_STREQ(Line(1).szMnemonic, "R/S");
+    } else {
+        EXPECT_TRUE(m_Platform.Messages().empty());
+        EXPECT_EQ(ProgLineText(1), "01 " + std::string(c.szLine));
+        EXPECT_STREQ(Line(1).szMnemonic, c.szMnemonic);
+        EXPECT_STREQ(Line(1).szOperand, c.szOperand);
+        EXPECT_EQ(Line(1).nOperand, c.nOperand);
+        EXPECT_EQ(Line(1).pfnHandler == nullptr, !m_pCalc->m_Dict.Contains(c.szMnemonic));
+    }
+}
+
+const char* const g_szBadMnemonic = "Error: unrecognized instr mnemonic on line #%u:\n%s";
+const char* const g_szBadOperand = "Error: illegal operand on line %u:\n%s";
+const char* const g_szBadNumber = "Error: illegal number on line #%u:\n%s";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ProgramFileLine,
+    ::testing::Values(
+        sLineCase{"Sto5", "STO 5", "", "STO", "5", 5},
+        sLineCase{"StoPoint3", "STO .3", "", "STO", ".3", 13},
+        sLineCase{"Sto12", "STO 12", g_szBadOperand, "", "", 0},
+        sLineCase{"Fix10", "FIX 10", g_szBadOperand, "", "", 0},
+        sLineCase{"Fix4", "FIX 4", "", "FIX", "4", 4},
+        sLineCase{"RclPoint10", "RCL .10", "", "RCL", ".1", 20},
+        sLineCase{"RclPoint11", "RCL .11", g_szBadOperand, "", "", 0},
+        sLineCase{"StoPointBlank5", "STO . 5", g_szBadOperand, "", "", 0},
+        sLineCase{"LowerCase", "sto 5", g_szBadMnemonic, "", "", 0},
+        sLineCase{"TabInside", "STO\t5", g_szBadMnemonic, "", "", 0},
+        sLineCase{"MinusAlone", "-", "", "-", "", 0},
+        sLineCase{"MinusFive", "-5", "", "-5", "", 0},
+        sLineCase{"MinusBlankFive", "- 5", g_szBadOperand, "", "", 0},
+        sLineCase{"Exponent", "1.5e+03  ; big", "", "1.5e+03", "", 0},
+        sLineCase{"NumberThenText", "2.5 x", g_szBadNumber, "", "", 0},
+        sLineCase{"Indirect", "STO+ i", "", "STO+ i", "", 0},
+        sLineCase{"NoIndirectForm", "FIX i", g_szBadOperand, "", "", 0},
+        sLineCase{"OperandWhereNoneIsAllowed", "x<>y 3", g_szBadOperand, "", "", 0},
+        sLineCase{"ExtraText", "GTO 1 2", g_szBadOperand, "", "", 0},
+        sLineCase{"LabelWithPoint", "LBL .1", g_szBadOperand, "", "", 0},
+        sLineCase{"TokenOf18", "ABCDEFGHIJKLMNOPQR", g_szBadMnemonic, "", "", 0},
+        sLineCase{"CommentRightAfter", "RTN;back", "", "RTN", "", 0}),
+    [](const ::testing::TestParamInfo<sLineCase>& info) { return std::string(info.param.szName); });
+
+TEST_F(ProgramFile, HundredLinesKeepNinetyEightAndReportOverflow)
+{
+    std::string sText;
+    for (int i = 1; i <= 100; ++i) sText += (i % 2 ? "ENTER\n" : "CLX\n");
+    m_Platform.AnswerMessageBox(IDOK);
+    ASSERT_EQ(m_pCalc->LoadProgramText(sText.data(), sText.size()), 1u);
+    EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Program memory overflow"});
+    EXPECT_STREQ(Line(97).szMnemonic, "ENTER");
+    EXPECT_STREQ(Line(98).szMnemonic, "CLX");
+    EXPECT_EQ(Line(98).nListLine, 98u);
+    EXPECT_EQ(ListingLineCount(m_pCalc->m_pProgList), 100u);   // 00..98 and the empty last line
+}
+
+TEST_F(ProgramFile, CancelAtTheFirstErrorClearsEverything)
+{
+    std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "/some/old.txt");
+    m_pCalc->m_bModified = 1;
+    m_Platform.AnswerMessageBox(IDCANCEL);
+    m_Platform.AnswerMessageBox(IDOK);
+    const std::string sText = "LBL 1\nbogus\nRTN\n";
+    EXPECT_EQ(m_pCalc->LoadProgramText(sText.data(), sText.size()), 0u);
+    EXPECT_EQ(m_Platform.Messages(),
+              (std::vector<std::string>{"Error: unrecognized instr mnemonic on line #2:\nbogus",
+                                        "Program Memory has been cleared"}));
+    EXPECT_EQ(Listing(), progtest::EmptyProgramText());
+    EXPECT_STREQ(m_pCalc->m_szFileName, "");
+    EXPECT_EQ(m_pCalc->m_bModified, 0u);
+    EXPECT_EQ(m_pCalc->m_bCheckOnly, 0u);
+}
+
+TEST_F(ProgramFile, CrLfLinesLoadWithoutTheirCarriageReturns)
+{
+    Load("LBL 1\r\n; two\r\nRTN\r\n");
+    EXPECT_EQ(Listing(), "00\r\n01 LBL 1\r\n   ; two\r\n02 RTN\r\n" + RunStopLines(3));
+}
+
+TEST_F(ProgramFile, LongLineIsReadInPieces)
+{
+    std::string sText = "LBL 1\n" + std::string(600, 'a') + "\nRTN\n";
+    m_Platform.AnswerMessageBox(IDOK);
+    m_Platform.AnswerMessageBox(IDOK);
+    ASSERT_EQ(m_pCalc->LoadProgramText(sText.data(), sText.size()), 1u);
+    EXPECT_EQ(m_Platform.Messages(),
+              (std::vector<std::string>{
+                  "Error: unrecognized instr mnemonic on line #2:\n" + std::string(95, 'a'),
+                  "Error: unrecognized instr mnemonic on line #3:\n" + std::string(89, 'a')}));
+    EXPECT_EQ(ProgLineText(4), "02 RTN");
+    EXPECT_EQ(Line(2).nListLine, 4u);
+}
+
+TEST_F(ProgramFile, TrailingRunStopLinesAreNotSaved)
+{
+    struct sCase {
+        std::string sFile;
+        std::string sSaved;
+    } aCases[] = {
+        {"LBL 1\nR/S ; stop here\n", "LBL 1\n"},
+        {"LBL 1\nR/S\n; after\n", "LBL 1\nR/S\n; after\n"},
+        {"R/S\nR/S\n", ""},
+        {"", ""},
+    };
+    for (const sCase& c : aCases) {
+        Load(c.sFile);
+        fs::path out = m_Dir / "out.txt";
+        ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
+        EXPECT_EQ(ReadFile(out), c.sSaved) << c.sFile;
+    }
+}
+
+TEST_F(ProgramFile, KeyedProgramIsSavedAsItsInstructionText)
+{
+    m_pCalc->m_bProgMode = 1;
+    ASSERT_EQ(m_pCalc->RecordInstruction("x<>y"), 1u);
+    fs::path out = m_Dir / "keyed.txt";
+    ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
+    EXPECT_EQ(ReadFile(out), "x<>y\n");
+}
+
+TEST_F(ProgramFile, UnreadableFileChangesNothing)
+{
+    Load("LBL 1\n");
+    m_Platform.AnswerMessageBox(IDOK);
+    fs::path missing = m_Dir / "missing.txt";
+    EXPECT_EQ(m_pCalc->LoadProgram(missing.c_str()), 0u);
+    EXPECT_EQ(m_Platform.Messages(),
+              std::vector<std::string>{"ERROR: couldn't open the file '" + missing.string() + "' for reading"});
+    EXPECT_EQ(ProgLineText(1), "01 LBL 1");
+    m_Platform.AnswerMessageBox(IDOK);
+    EXPECT_EQ(m_pCalc->LoadProgram(m_Dir.c_str()), 0u);   // a folder cannot be read
+}
+
+// Saving onto a device that runs out of space must keep the saved program.
+class ProgramSaveFailure : public cProgramFixture {
+protected:
+    void TearDown() override
+    {
+        if (m_bMounted) umount(m_Dir.c_str());
+        cProgramFixture::TearDown();
+    }
+    void ExpectSaveFails(const fs::path& file)
+    {
+        m_Platform.AnswerMessageBox(IDOK);
+        std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "%s", file.c_str());
+        m_pCalc->m_bModified = 1;
+        EXPECT_EQ(m_pCalc->SaveProgram(), 0u);
+        EXPECT_EQ(m_Platform.Messages(),
+                  std::vector<std::string>{"Could not write the file:\n " + file.string()});
+        EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType & MB_ICONMASK, (unsigned)MB_ICONSTOP);
+        EXPECT_EQ(m_pCalc->m_bModified, 1u);
+        EXPECT_STREQ(m_pCalc->m_szFileName, file.c_str());
+    }
+    std::string BigProgram()
+    {
+        // 98 lines with long comments: far more than the device holds.
+        std::string s;
+        for (int i = 0; i < 98; ++i) s += "ENTER ; " + std::string(80, 'c') + "\n";
+        return s;
+    }
+    bool m_bMounted = false;
+};
+
+TEST_F(ProgramSaveFailure, DevFullReportsTheFailure)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    Load("LBL 1\n");
+    ExpectSaveFails("/dev/full");
+}
+
+TEST_F(ProgramSaveFailure, FullFileSystemLeavesThePreviousFile)
+{
+    if (mount("tmpfs", m_Dir.c_str(), "tmpfs", 0, "size=4k") != 0)
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    m_bMounted = true;
+    fs::path file = m_Dir / "prog.txt";
+    WriteFile(file, "LBL 1\nRTN\n");
+    Load(BigProgram());
+    ExpectSaveFails(file);
+    EXPECT_EQ(ReadFile(file), "LBL 1\nRTN\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProgramSaveFailure, FileSizeLimitLeavesThePreviousFile)
+{
+    fs::path file = m_Dir / "prog.txt";
+    WriteFile(file, "LBL 1\nRTN\n");
+    Load(BigProgram());
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto pfnOld = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    ExpectSaveFails(file);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, pfnOld);
+    EXPECT_EQ(ReadFile(file), "LBL 1\nRTN\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()), 1);
+}
+
+class ProgramCommands : public cProgramFixture {};
+
+TEST_F(ProgramCommands, AskSaveChangesAnswers)
+{
+    struct sCase {
+        int nAnswer;
+        bool bSaveWorks;
+        unsigned nResult;
+    } aCases[] = {{IDYES, true, 6}, {IDYES, false, 2}, {IDNO, true, 7}, {IDCANCEL, true, 2}};
+    for (const sCase& c : aCases) {
+        m_Platform.ClearCalls();
+        fs::path file = c.bSaveWorks ? m_Dir / "p.txt" : m_Dir / "none" / "p.txt";
+        std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "%s", file.c_str());
+        m_Platform.AnswerMessageBox(c.nAnswer);
+        if (c.nAnswer == IDYES && !c.bSaveWorks) m_Platform.AnswerMessageBox(IDOK);
+        EXPECT_EQ(m_pCalc->AskSaveChanges(), c.nResult) << c.nAnswer;
+        auto aBoxes = m_Platform.Calls("MessageBox");
+        ASSERT_FALSE(aBoxes.empty());
+        EXPECT_EQ(aBoxes[0].sText, "Save current changes in " + file.string() + "?");
+        EXPECT_EQ(aBoxes[0].nType, (unsigned)(MB_YESNOCANCEL | MB_ICONQUESTION));
+    }
+    m_pCalc->m_szFileName[0] = '\0';
+    m_Platform.ClearCalls();
+    m_Platform.AnswerMessageBox(IDNO);
+    m_pCalc->AskSaveChanges();
+    EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Save current changes in UNTITLED?"});
+}
+
+TEST_F(ProgramCommands, OpenLoadsTheChosenFileAndKeepsTheFilter)
+{
+    fs::path file = m_Dir / "prog.asc";
+    WriteFile(file, "LBL 2\n");
+    m_Platform.AnswerFileDialog(file.string(), 2);
+    ASSERT_EQ(m_pCalc->OpenProgram(), 1u);
+    EXPECT_STREQ(m_pCalc->m_szFileName, file.c_str());
+    EXPECT_EQ(m_pCalc->m_nFileFilter, 2u);
+    EXPECT_EQ(ProgLineText(1), "01 LBL 2");
+    auto aDialogs = m_Platform.Calls("FileDialog");
+    ASSERT_EQ(aDialogs.size(), 1u);
+    EXPECT_EQ(aDialogs[0].nType, 1u);
+    EXPECT_EQ(aDialogs[0].sCaption,
+              "Text Files (*.TXT)|*.txt|ASCII Files (*.ASC)|*.asc|All Files (*.*)|*.*|");
+    EXPECT_EQ(m_Platform.m_LastFileRequest.nFilterIndex, 1u);
+
+    // The next dialog starts from the remembered filter.
+    m_Platform.CancelFileDialog();
+    EXPECT_EQ(m_pCalc->SaveProgramAs(), 0u);
+    EXPECT_EQ(m_Platform.m_LastFileRequest.nFilterIndex, 2u);
+    EXPECT_EQ(m_Platform.m_LastFileRequest.bOpen, 0u);
+}
+
+TEST_F(ProgramCommands, OpenOfAModifiedProgramAsksFirst)
+{
+    m_pCalc->m_bModified = 1;
+    m_Platform.AnswerMessageBox(IDCANCEL);
+    EXPECT_EQ(m_pCalc->OpenProgram(), 0u);
+    EXPECT_TRUE(m_Platform.Calls("FileDialog").empty());
+    EXPECT_EQ(m_pCalc->m_bModified, 1u);
+}
+
+TEST_F(ProgramCommands, FailedOpenMakesTheProgramUntitled)
+{
+    std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "%s",
+                  (m_Dir / "old.txt").c_str());
+    m_Platform.AnswerFileDialog((m_Dir / "missing.txt").string());
+    m_Platform.AnswerMessageBox(IDOK);
+    EXPECT_EQ(m_pCalc->OpenProgram(), 0u);
+    EXPECT_STREQ(m_pCalc->m_szFileName, "");
+}
+
+TEST_F(ProgramCommands, SaveAsWritesAndNamesTheProgram)
+{
+    Load("LBL 3\nRTN\n");
+    m_pCalc->m_bModified = 1;
+    fs::path file = m_Dir / "new.txt";
+    m_Platform.AnswerFileDialog(file.string(), 1);
+    ASSERT_EQ(m_pCalc->SaveProgram(), 1u);   // untitled: Save goes through Save As
+    EXPECT_STREQ(m_pCalc->m_szFileName, file.c_str());
+    EXPECT_EQ(m_pCalc->m_bModified, 0u);
+    EXPECT_EQ(ReadFile(file), "LBL 3\nRTN\n");
+}
+
+TEST_F(ProgramCommands, NewEmptiesMemoryWithoutAsking)
+{
+    Load("LBL 3\nRTN\n");
+    std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "x.txt");
+    m_pCalc->m_bModified = 1;
+    ASSERT_EQ(m_pCalc->NewProgram(), 1u);
+    EXPECT_EQ(Listing(), progtest::EmptyProgramText());
+    EXPECT_STREQ(m_pCalc->m_szFileName, "");
+    EXPECT_EQ(m_pCalc->m_bModified, 0u);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+}
+
+}  // namespace

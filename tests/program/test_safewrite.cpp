@@ -1,0 +1,131 @@
+// Replacing a file only when the whole new text made it to disk.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "program/safewrite.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& sText)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << sText;
+}
+
+class SafeWrite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Dir = fs::temp_directory_path() /
+                ("vantel_safe_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override
+    {
+        if (m_bMounted) umount(m_Dir.c_str());
+        fs::remove_all(m_Dir);
+    }
+    // Every entry of the folder: a failed write must leave no partial file.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> a;
+        for (const auto& e : fs::directory_iterator(m_Dir)) a.push_back(e.path().filename().string());
+        std::sort(a.begin(), a.end());
+        return a;
+    }
+    fs::path m_Dir;
+    bool m_bMounted = false;
+};
+
+TEST_F(SafeWrite, CreatesAndReplacesKeepingTheMode)
+{
+    fs::path file = m_Dir / "prog.txt";
+    ASSERT_EQ(WriteFileSafely(file.c_str(), "LBL 1\n", 6), 1u);
+    EXPECT_EQ(ReadAll(file), "LBL 1\n");
+
+    chmod(file.c_str(), 0640);
+    ASSERT_EQ(WriteFileSafely(file.c_str(), "RTN\n", 4), 1u);
+    EXPECT_EQ(ReadAll(file), "RTN\n");
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"prog.txt"});
+}
+
+TEST_F(SafeWrite, WritesThroughALink)
+{
+    fs::path target = m_Dir / "real.txt";
+    fs::path link = m_Dir / "link.txt";
+    WriteAll(target, "old\n");
+    fs::create_symlink(target, link);
+    ASSERT_EQ(WriteFileSafely(link.c_str(), "new\n", 4), 1u);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(target), "new\n");
+}
+
+TEST_F(SafeWrite, FailsOnAFullDevice)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(WriteFileSafely("/dev/full", "LBL 1\n", 6), 0u);
+}
+
+TEST_F(SafeWrite, FailsWithoutAFolder)
+{
+    EXPECT_EQ(WriteFileSafely((m_Dir / "none" / "p.txt").c_str(), "x\n", 2), 0u);
+}
+
+TEST_F(SafeWrite, FileSizeLimitLeavesTheOldFile)
+{
+    fs::path file = m_Dir / "prog.txt";
+    WriteAll(file, "old program\n");
+    std::string sBig(4096, 'x');
+
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto pfnOld = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    unsigned bOk = WriteFileSafely(file.c_str(), sBig.data(), sBig.size());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, pfnOld);
+
+    EXPECT_EQ(bOk, 0u);
+    EXPECT_EQ(ReadAll(file), "old program\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"prog.txt"});
+}
+
+TEST_F(SafeWrite, FullFileSystemLeavesTheOldFile)
+{
+    if (mount("tmpfs", m_Dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    m_bMounted = true;
+    fs::path file = m_Dir / "prog.txt";
+    WriteAll(file, "old program\n");
+    std::string sBig(256 * 1024, 'y');
+
+    EXPECT_EQ(WriteFileSafely(file.c_str(), sBig.data(), sBig.size()), 0u);
+    EXPECT_EQ(ReadAll(file), "old program\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"prog.txt"});
+}
+
+}  // namespace
