@@ -107,8 +107,10 @@ void DrawKeyCap(QPainter& p, const sKeyDef& key, unsigned bPressed)
         break;
     }
     if (bPressed) {
-        crTopHi = crTopHi.darker(128);
-        crTopLo = crTopLo.darker(120);
+        crTopHi = crTopHi.darker(135);
+        crTopLo = crTopLo.darker(125);
+        if (crText.lightness() > 128)
+            crText = crText.darker(112);
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -117,13 +119,15 @@ void DrawKeyCap(QPainter& p, const sKeyDef& key, unsigned bPressed)
     p.setBrush(QColor(0x0a, 0x09, 0x08));
     p.drawRoundedRect(rc, 4, 4);
 
-    const double dSink = bPressed ? 1.5 : 0.0;
-    QRectF rcCap = rc.adjusted(1, 0.5 + dSink, -1, -1.5 + (bPressed ? 0.5 : 0));
+    // Pressed, the cap drops into its well: the well shows above it and the
+    // skirt below the top face nearly disappears.
+    const double dSink = bPressed ? 2.5 : 0.0;
+    QRectF rcCap = rc.adjusted(1, 0.5 + dSink, -1, bPressed ? -0.5 : -1.5);
     p.setBrush(crSkirt);
     p.drawRoundedRect(rcCap, 3.5, 3.5);
 
     // Top face: inset on the sides and more at the bottom, where the skirt shows.
-    QRectF rcTop = rcCap.adjusted(2.5, 1.5, -2.5, bPressed ? -3.5 : -5.5);
+    QRectF rcTop = rcCap.adjusted(2.5, 1.5, -2.5, bPressed ? -2.5 : -5.5);
     QLinearGradient grad(rcTop.topLeft(), rcTop.bottomLeft());
     grad.setColorAt(0, crTopHi);
     grad.setColorAt(1, crTopLo);
@@ -270,13 +274,18 @@ void DrawFaceBackground(QPainter& p)
     const sKeyDef* pLast = FindKeyDef(g_ClearBracket.nLastKey);
     const sKeyDef* pSecond = FindKeyDef(g_ClearBracket.nFirstKey + 1);
     if (pFirst && pLast && pSecond) {
-        QFont word = LegendFont(7.5, 1, 1);
+        QFont word = LegendFont(7, 1, 1);
         QFontMetricsF fw(word);
         const double yLine = pFirst->nY - 11.5;
         const double xLeft = pFirst->nX + 1.5, xRight = pLast->nX + pLast->nWidth - 1.5;
         const QString sWord = QString::fromUtf8(g_ClearBracket.szText);
         const double dWord = fw.horizontalAdvance(sWord);
-        const double xWord = (pFirst->nX + pFirst->nWidth + pSecond->nX) / 2.0;
+        // Centred in the free space between the first two f legends.
+        const double xFirstEnd = pFirst->nX + pFirst->nWidth / 2.0
+                                 + fl.horizontalAdvance(QString::fromUtf8(pFirst->szAbove)) / 2;
+        const double xSecondStart = pSecond->nX + pSecond->nWidth / 2.0
+                                    - fl.horizontalAdvance(QString::fromUtf8(pSecond->szAbove)) / 2;
+        const double xWord = (xFirstEnd + xSecondStart) / 2;
         p.setPen(QPen(crGoldLegend, 0.9));
         p.drawLine(QPointF(xLeft, yLine + 3), QPointF(xLeft, yLine));
         p.drawLine(QPointF(xLeft, yLine), QPointF(xWord - dWord / 2 - 2, yLine));
