@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <gif_lib.h>
 #include <functional>
 #include <string>
 #include <sys/mount.h>
@@ -235,5 +236,53 @@ private:
     cScratchDir m_dir;
     bool m_bMounted = false;
 };
+
+// What giflib made of a GIF file held in memory.
+struct sGifDecoded {
+    bool bOk = false;
+    int nError = 0;
+    int nScreenWidth = 0, nScreenHeight = 0, nImages = 0;
+    int nWidth = 0, nHeight = 0;
+    std::vector<sRgb> aPalette;            // the global colour table
+    std::vector<std::uint8_t> aIndex;      // top row first
+};
+
+inline sGifDecoded DecodeWithGiflib(const std::vector<std::uint8_t>& aFile)
+{
+    struct sSource {
+        const std::vector<std::uint8_t>* pFile;
+        std::size_t nPos;
+    } src{&aFile, 0};
+    InputFunc fnRead = [](GifFileType* pGif, GifByteType* pBuf, int nWanted) -> int {
+        sSource* s = (sSource*)pGif->UserData;
+        std::size_t n = std::min((std::size_t)nWanted, s->pFile->size() - s->nPos);
+        std::memcpy(pBuf, s->pFile->data() + s->nPos, n);
+        s->nPos += n;
+        return (int)n;
+    };
+    sGifDecoded d;
+    GifFileType* pGif = DGifOpen(&src, fnRead, &d.nError);
+    if (!pGif) return d;
+    if (DGifSlurp(pGif) == GIF_OK && pGif->ImageCount >= 1) {
+        d.bOk = true;
+        d.nScreenWidth = pGif->SWidth;
+        d.nScreenHeight = pGif->SHeight;
+        d.nImages = pGif->ImageCount;
+        const SavedImage& im = pGif->SavedImages[0];
+        d.nWidth = im.ImageDesc.Width;
+        d.nHeight = im.ImageDesc.Height;
+        d.aIndex.assign(im.RasterBits, im.RasterBits + (std::size_t)d.nWidth * d.nHeight);
+        if (pGif->SColorMap)
+            for (int i = 0; i < pGif->SColorMap->ColorCount; ++i) {
+                const GifColorType& c = pGif->SColorMap->Colors[i];
+                d.aPalette.push_back(sRgb{c.Red, c.Green, c.Blue});
+            }
+    } else {
+        d.nError = pGif->Error;
+    }
+    int nCloseError = 0;
+    DGifCloseFile(pGif, &nCloseError);
+    return d;
+}
 
 }  // namespace imgtest
