@@ -11,5 +11,6 @@ foreach(size ${VANTEL_ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME vantel.png)
 endforeach()
+# Where the help window looks beside the program, for the shell's open too.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/resources/help/
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/html)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vantel/help)
