@@ -362,6 +362,11 @@ public:
     // Hook for the graph window: created hidden with the window when the
     // graph side provides it.
     void CreateGraphWindow();
+    void DestroyGraphWindow();
+    // View > Graph: shows (restored) or hides the graph window.
+    void ToggleGraphWindow();
+    // The graph window as a window, set by CreateGraphWindow.
+    cBaseWindow* m_pGraphWindow = nullptr;
 
     // Window handlers.
     void OnCommand(unsigned nId, unsigned nCode) override;

@@ -1,0 +1,90 @@
+// cButtonArray: the keypad child window. It shows the calculator picture,
+// turns parts of it into push keys and slide switches and reports through
+// callback slot 0 a KeyRecord per key press, key release and switch move,
+// and through slot 1 (argument: the painted sRect) that a repaint touched a
+// registered display area. It knows nothing of the calculator.
+#pragma once
+#include <cstdint>
+#include "wintk/basewindow.h"
+#include "wintk/pointerlist.h"
+
+struct sKeypadBitmap;
+
+// The record fired through slot 0.
+struct KeyRecord {
+    std::uint32_t nKey;     // 1.. keys in the order added, then the switches
+    std::uint32_t nState;   // keys: 1 pressed, 0 released; switches: 1 right half, 0 left
+};
+
+class cButtonArray : public cBaseWindow {
+public:
+    enum : unsigned { MAX_SWITCHES = 10 };
+
+    cButtonArray();
+    ~cButtonArray() override;
+    const char* ClassName() const override { return "cButtonArray"; }
+
+    // Face picture from a bitmap resource id (qrc:/bitmaps/<id>.png); the
+    // picture origin is the point of the face shown at the window's top-left
+    // corner. A picture width or height of 0 takes the bitmap's own.
+    unsigned Create(cBaseWindow* pParent, int x, int y, int nWidth, int nHeight, unsigned nFaceId,
+                    int nOriginX, int nOriginY, int nPicWidth, int nPicHeight,
+                    std::uint32_t nExtraStyle, unsigned nId, std::uint32_t nUser);
+
+    // 0 when one is already set (the first stays).
+    unsigned SetKeyBitmap(unsigned nBitmapId);
+    unsigned AddKey(int x, int y, int nWidth, int nHeight);
+    // 0 when one is already set or nFrames is 0.
+    unsigned SetSwitchBitmap(unsigned nBitmapId, unsigned nFrames);
+    unsigned AddSwitch(int x, int y, int nWidth, int nHeight, int nKnobWidth, int nInitialPos);
+    unsigned AddDisplayArea(int x, int y, int nWidth, int nHeight);
+
+    // State for the owner and for checks.
+    unsigned KeyCount() const { return m_nKeyCount; }
+    unsigned SwitchCount() const { return m_aSwitches.Count(); }
+    int SwitchPosition(unsigned nIndex) const { return nIndex < MAX_SWITCHES ? m_anKnobPos[nIndex] : 0; }
+    int SwitchKnobWidth(unsigned nIndex) const { return nIndex < MAX_SWITCHES ? m_anKnobWidth[nIndex] : 0; }
+    int PressedKey() const { return m_nPressed; }
+    // Rectangles by key number (1..) and by switch index (0..); null when none.
+    const sRect* KeyRectOf(unsigned nKey) const { return nKey ? KeyRect((int)nKey - 1) : nullptr; }
+    const sRect* SwitchRectOf(unsigned nIndex) const { return SwitchRect((int)nIndex); }
+    int DraggedSwitch() const { return m_nDragged; }
+    // Puts a switch's knob at one end without firing (the owner keeps the
+    // picture in step with its own state).
+    void SetSwitchPosition(unsigned nIndex, unsigned bRight);
+
+    // Handlers.
+    void OnPaint(cDC& rDC, const sRect& rcUpdate) override;
+    void OnMouseDown(int x, int y, unsigned nButtons) override;
+    void OnMouseMove(int x, int y, unsigned nButtons) override;
+    void OnMouseUp(int x, int y, unsigned nButtons) override;
+    unsigned OnClose() override { return 0; }
+
+private:
+    sKeypadBitmap* m_pFace;
+    int m_nOriginX, m_nOriginY;
+    int m_nPicWidth, m_nPicHeight;
+    sKeypadBitmap* m_pKeyImages;
+    cRectList m_aKeys;
+    unsigned m_nKeyCount;
+    sKeypadBitmap* m_pSwitchImages;
+    unsigned m_nFrames;
+    int m_anKnobPos[MAX_SWITCHES];
+    int m_anKnobWidth[MAX_SWITCHES];
+    int m_nPressed;
+    int m_nDragX, m_nDragY;
+    int m_nDragged;
+    cRectList m_aSwitches;
+    cRectList m_aDisplays;
+
+    const sRect* KeyRect(int nIndex) const;
+    const sRect* SwitchRect(int nIndex) const;
+    int KeyImageLeft(int nIndex) const;
+    int SwitchImageLeft(int nIndex) const;
+    unsigned FrameOf(int nIndex, int nOffset) const;
+    void DrawKey(cDC& rDC, int nIndex, unsigned bPressed);
+    void DrawSwitch(cDC& rDC, int nIndex, int nOffset);
+    void DrawKeyNow(int nIndex, unsigned bPressed);
+    void DrawSwitchNow(int nIndex, int nOffset);
+    void FireKey(std::uint32_t nKey, std::uint32_t nState);
+};

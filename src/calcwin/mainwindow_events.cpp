@@ -1,0 +1,25 @@
+// Closing, focus and minimising of the calculator window.
+#include "engine/vantel.h"
+#include "wintk/application.h"
+#include "wintk/msgbox.h"
+
+unsigned cVantel::OnClose()
+{
+    if (m_bRunning) {
+        MessageBoxF(this, nullptr, MB_OK,
+                    "Not allowed while a calculator\nprogram is running (hit any\ncalculator key to halt the program)\n");
+        return 0;
+    }
+    if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
+    return 1;
+}
+
+void cVantel::OnDestroy()
+{
+    PostQuitMessage(0);
+}
+
+void cVantel::OnMinimise(unsigned bMinimised)
+{
+    if (TheApp()) TheApp()->SetNotMinimised(bMinimised ? 0 : 1);
+}

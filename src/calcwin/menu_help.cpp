@@ -1,0 +1,38 @@
+#include "calcwin/menu_help.h"
+
+namespace {
+struct sHelpString {
+    unsigned nId;
+    const char* szText;
+};
+
+const sHelpString g_aHelp[] = {
+    {101, "Creates a new program"},
+    {102, "Opens an existing program"},
+    {103, "Saves the current program"},
+    {104, "Saves current program with a new name"},
+    {105, "Changes page layout settings"},
+    {107, "Prints the current program"},
+    {121, "Quits the application"},
+    {201, "Reverses the last action"},
+    {202, "Cuts selection and puts it on Clipboard"},
+    {203, "Copies selection and puts it on Clipboard"},
+    {204, "Inserts Clipboard contents at insertion point"},
+    {205, "Deletes the selection"},
+    {206, "Selects the entire program"},
+    {209, "Displays the next statement to be executed"},
+    {401, "Shows/Hides the toolbar"},
+    {402, "Shows/Hides the status bar"},
+    {403, "Shows/Hides the graphics window"},
+    {404, "Changes options"},
+    {601, "Displays the on-line documentation"},
+    {602, "Displays program info, version #, and copyright"},
+};
+}  // namespace
+
+const char* CalcMenuHelpText(unsigned nId)
+{
+    for (const sHelpString& r : g_aHelp)
+        if (r.nId == nId) return r.szText;
+    return nullptr;
+}
