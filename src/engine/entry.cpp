@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "engine/c_numeric.h"
 #include "engine/vantel.h"
 
 void cVantel::ComposeEntry(char szOut[18]) const
@@ -16,6 +17,7 @@ unsigned cVantel::EnterChar(char c)
         InternalError(103);
         return 1;
     }
+    cCNumeric cNumeric;
     unsigned bNewNumber = m_szMantissa[0] == 0;
     if (!m_bProgMode) {
         if (m_bStackLift && bNewNumber) LiftStack();

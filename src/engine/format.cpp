@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "engine/c_numeric.h"
 #include "engine/vantel.h"
 
 namespace {
@@ -43,6 +44,7 @@ double cVantel::IntPower(double dBase, int n)
 
 double cVantel::ClampResult(double dValue)
 {
+    cCNumeric cNumeric;
     if (dValue > CALC_MAX) return std::strtod(g_szClampMax, nullptr);
     if (dValue < -CALC_MAX) return std::strtod(g_szClampMin, nullptr);
     if (dValue > -CALC_MIN && dValue < CALC_MIN) return std::strtod(g_szClampZero, nullptr);
@@ -51,6 +53,7 @@ double cVantel::ClampResult(double dValue)
 
 unsigned cVantel::FormatNumber(double dValue, char szOut[18])
 {
+    cCNumeric cNumeric;
     char szText[32];
     if (m_nDispMode == DISP_ENG && std::isfinite(dValue)) {
         // Round to digits + 1 significant digits: d.ddd e p-1.

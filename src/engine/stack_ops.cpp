@@ -1,6 +1,7 @@
 // Stack instructions: ENTER, x<>y, Rolldown, CLX, CHS, LASTx, pi.
 #include <cstdlib>
 #include <cstring>
+#include "engine/c_numeric.h"
 #include "engine/vantel.h"
 
 unsigned cVantel::OpEnter(unsigned)
@@ -81,6 +82,7 @@ unsigned cVantel::OpChs(unsigned)
         std::strcpy(m_szDisplay, m_szX);
         return 1;
     }
+    cCNumeric cNumeric;
     if (m_szExponent[0]) {
         char& rSign = m_szExponent[1];
         if (rSign == '+')
