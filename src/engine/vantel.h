@@ -322,11 +322,8 @@ public:
     // file and hands it over), and its per-line question (1 = OK).
     unsigned LoadProgramText(const char* pData, unsigned long nSize);
     unsigned ReportLoadError(const char* szFormat, unsigned nLine, const char* szLine);
-    // Window-side effects of program work: status text of the file name,
-    // the commands a run disables, the listings shown per mode.
-    void ShowFileNameStatus();
-    void SetRunCommandsEnabled(unsigned bEnabled);
-    void ShowProgramWindows(unsigned bProgMode);
+    // Status bar part 0: "filename: " and the path, or UNTITLED.
+    void UpdateFileNameStatus();
 
     // --- window side (calculator window developer) ---
     // Creates the member objects of construction step 7 (toolbar, program

@@ -70,11 +70,11 @@ unsigned cVantel::SingleStep()
 
 unsigned cVantel::RunProgram()
 {
-    SetRunCommandsEnabled(0);
+    EnableRunSensitiveCommands(0);
     if (m_bTrace) {
         m_pTraceLog = NewRetry<cDbgFile>("tracelog.txt", 1u);
         if (!m_pTraceLog) {
-            SetRunCommandsEnabled(1);
+            EnableRunSensitiveCommands(1);
             return 0;
         }
         WriteTraceHeader();
@@ -96,6 +96,6 @@ unsigned cVantel::RunProgram()
         delete m_pTraceLog;
         m_pTraceLog = nullptr;
     }
-    SetRunCommandsEnabled(1);
+    EnableRunSensitiveCommands(1);
     return nResult;
 }

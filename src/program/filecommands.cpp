@@ -11,6 +11,13 @@ const char g_szProgramFilter[] =
     "Text Files (*.TXT)\0*.txt\0ASCII Files (*.ASC)\0*.asc\0All Files (*.*)\0*.*\0";
 }  // namespace
 
+void cVantel::UpdateFileNameStatus()
+{
+    char szText[280];
+    std::snprintf(szText, sizeof szText, "filename: %s", m_szFileName[0] ? m_szFileName : "UNTITLED");
+    ShowFileNameStatus(szText);
+}
+
 unsigned cVantel::AskSaveChanges()
 {
     int nAnswer = MessageBoxF(this, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION,
@@ -35,11 +42,11 @@ unsigned cVantel::OpenProgram()
     if (!FileDialog(1, m_szFileName, g_szProgramFilter, &m_nFileFilter)) return 0;
     if (!LoadProgram(m_szFileName)) {
         m_szFileName[0] = '\0';
-        ShowFileNameStatus();
+        UpdateFileNameStatus();
         return 0;
     }
     m_bModified = 0;
-    ShowFileNameStatus();
+    UpdateFileNameStatus();
     EndEntry();
     m_szKeystrokes[0] = '\0';
     PaintDisplay();
@@ -54,7 +61,7 @@ unsigned cVantel::SaveProgram()
         return 0;
     }
     m_bModified = 0;
-    ShowFileNameStatus();
+    UpdateFileNameStatus();
     return 1;
 }
 

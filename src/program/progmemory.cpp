@@ -231,7 +231,7 @@ unsigned cVantel::ClearProgram()
 
     m_bModified = 0;
     m_szFileName[0] = '\0';
-    ShowFileNameStatus();
+    UpdateFileNameStatus();
     m_nCurLine = 0;
     HighlightProgLine(0);
     return 1;

@@ -102,7 +102,11 @@ unsigned cVantel::EnterProgramMode()
     ClearDisplay();
     m_bProgMode = 1;
     PlayWave(WAVE_PROG_MODE);
-    ShowProgramWindows(1);
+    ShowProgListing(1);
+    HighlightProgLine(m_nCurLine);
+    EnableHighlightCommand(1);
+    if (!m_bKeepRegList) ShowRegListing(0);
+    FitWindow();
     FormatNumber(m_dX, m_szX);
     EndEntry();
     m_szKeystrokes[0] = '\0';
@@ -117,7 +121,13 @@ unsigned cVantel::EnterRunMode()
     PlayWave(WAVE_RUN_MODE);
     std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", m_szX);
     m_bProgMode = 0;
-    ShowProgramWindows(0);
+    if (m_bKeepProgList) {
+        HighlightProgLine(m_nCurLine);
+    } else {
+        ShowProgListing(0);
+        EnableHighlightCommand(0);
+    }
+    FitWindow();
     EndEntry();
     m_szKeystrokes[0] = '\0';
     return 1;
