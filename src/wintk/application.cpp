@@ -93,6 +93,9 @@ int cApplication::Run()
         } else {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
+        // Windows destroyed inside their own handlers go here, where no
+        // handler is running.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     int nCode = s_nQuitCode;
     ResetQuit();
