@@ -2,6 +2,7 @@
 #include "graphio/asciidatafile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -29,15 +30,71 @@ const char* SkipBlanks(const char* p)
     return p;
 }
 
+// End of the decimal number "%f" would read at p (after its leading white
+// space), or null when none starts there; *pbPlain is cleared for the forms
+// left to the C library (hexadecimal, infinity, NaN).
+const char* ScanNumber(const char* p, const char** ppStart, unsigned* pbPlain)
+{
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    *ppStart = p;
+    *pbPlain = 1;
+    const char* q = p;
+    if (*q == '+' || *q == '-') ++q;
+    char c = *q;
+    if ((c == '0' && (q[1] == 'x' || q[1] == 'X')) || c == 'i' || c == 'I' || c == 'n' || c == 'N') {
+        *pbPlain = 0;
+        return p;
+    }
+    const char* pDigits = q;
+    while (*q >= '0' && *q <= '9') ++q;
+    unsigned bDigits = q != pDigits;
+    if (*q == '.') {
+        const char* pFrac = ++q;
+        while (*q >= '0' && *q <= '9') ++q;
+        bDigits |= q != pFrac;
+    }
+    if (!bDigits) return nullptr;
+    if (*q == 'e' || *q == 'E') {
+        const char* r = q + 1;
+        if (*r == '+' || *r == '-') ++r;
+        if (*r >= '0' && *r <= '9') {
+            while (*r >= '0' && *r <= '9') ++r;
+            q = r;
+        }
+    }
+    return q;
+}
+
 // One "%f" number at p, then the separator that may follow it (blanks, at
 // most one comma, blanks). Returns the position after both, or null when
-// no number starts at p.
+// no number starts at p. pf null: only find the end.
 const char* ReadNumber(const char* p, float* pf)
 {
-    char* pEnd = nullptr;
-    float f = strtof_l(p, &pEnd, CLocale());
-    if (pEnd == p) return nullptr;
-    *pf = f;
+    const char* pStart;
+    unsigned bPlain;
+    const char* pEnd = ScanNumber(p, &pStart, &bPlain);
+    if (!pEnd) return nullptr;
+    if (!bPlain || pf) {
+        std::from_chars_result res{pEnd, std::errc()};
+        if (bPlain) {
+            // from_chars takes no plus sign and leaves out-of-range values
+            // unset; strtof gives those their infinity or zero.
+            const char* q = *pStart == '+' ? pStart + 1 : pStart;
+            float f = 0;
+            res = std::from_chars(q, pEnd, f);
+            if (res.ec == std::errc() && res.ptr == pEnd) {
+                *pf = f;
+                pStart = nullptr;
+            }
+        }
+        if (pStart) {
+            char* pLibEnd = nullptr;
+            float f = strtof_l(p, &pLibEnd, CLocale());
+            if (pLibEnd == p) return nullptr;
+            if (pf) *pf = f;
+            pEnd = pLibEnd;
+        }
+    }
     p = SkipBlanks(pEnd);
     if (*p == ',') p = SkipBlanks(p + 1);
     return p;
@@ -60,7 +117,7 @@ void CopyOut(const char* szSrc, char* szBuf, unsigned nSize)
 }  // namespace
 
 cAsciiDataFile::cAsciiDataFile()
-    : m_pFile(nullptr), m_szLine{}, m_pPos(m_szLine), m_nLine(0), m_nLineStart(0),
+    : m_pFile(nullptr), m_szLine{}, m_pPos(m_szLine), m_nLine(0), m_nLineStart(0), m_bTrackPos(0),
       m_pszTitle(nullptr), m_pszHorzLabel(nullptr), m_bExplicitX(0), m_nSets(0),
       m_apszLabels(nullptr), m_nPoints(0), m_pfX(nullptr), m_apfY(nullptr)
 {
@@ -101,7 +158,8 @@ void cAsciiDataFile::FreeContent()
 unsigned cAsciiDataFile::ReadNextLine()
 {
     for (;;) {
-        long nStart = std::ftell(m_pFile);
+        // Only the header lines need their offsets (ftell costs a system call).
+        long nStart = m_bTrackPos ? std::ftell(m_pFile) : 0;
         if (!std::fgets(m_szLine, kLineBufSize, m_pFile)) return 0;
         ++m_nLine;
         m_nLineStart = nStart;
@@ -163,8 +221,7 @@ void cAsciiDataFile::ParseLabels()
 unsigned cAsciiDataFile::CountNumbers(const char* p) const
 {
     unsigned n = 0;
-    float f;
-    while ((p = ReadNumber(p, &f)) != nullptr) ++n;
+    while ((p = ReadNumber(p, nullptr)) != nullptr) ++n;
     return n;
 }
 
@@ -200,6 +257,7 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
     m_pFile = std::fopen(szPath, "r");
     if (!m_pFile) return 0;
 
+    m_bTrackPos = 1;
     if (!ReadNextLine()) return Fail();
     if (std::strncmp(m_pPos, "ImplicitX", 9) == 0) {
         if (!ReadRequiredLine()) return ReadError();
@@ -227,6 +285,7 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
     // First pass: count rows and the smallest number count of a row.
     unsigned nSavedLine = m_nLine;
     long nSavedPos = m_nLineStart;
+    m_bTrackPos = 0;
     unsigned bLabels = std::strncmp(m_pPos, "SetLabels ", 10) == 0;
     if (bLabels && !ReadRequiredLine()) return ReadError();
     std::uint32_t nRows = 0;

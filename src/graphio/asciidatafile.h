@@ -63,6 +63,7 @@ private:
     const char* m_pPos;           // parse position in m_szLine
     unsigned m_nLine;             // number of the last physical line read
     long m_nLineStart;            // file offset of the last physical line read
+    unsigned m_bTrackPos;         // m_nLineStart kept up to date
     char* m_pszTitle;
     char* m_pszHorzLabel;
     unsigned m_bExplicitX;

@@ -114,8 +114,12 @@ TEST_P(AsciiDataFileReadCases, ReadsDataSetsLabelsAndTitles)
         std::vector<float> aX;
         std::string sLabel;
         EXPECT_EQ(Column(f, k, &aX, &sLabel), c.aY[k - 1]) << "data set " << k;
-        if (c.bExplicit) EXPECT_EQ(aX, c.aX);
-        if (!c.aLabels.empty()) EXPECT_EQ(sLabel, c.aLabels[k - 1]) << "data set " << k;
+        if (c.bExplicit) {
+            EXPECT_EQ(aX, c.aX);
+        }
+        if (!c.aLabels.empty()) {
+            EXPECT_EQ(sLabel, c.aLabels[k - 1]) << "data set " << k;
+        }
     }
     char sz[100];
     EXPECT_EQ(f.GetTitle(sz, sizeof sz), c.szTitle ? 1u : 0u);
