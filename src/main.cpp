@@ -5,17 +5,11 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include "wintk/application.h"
-#include "wintk/basewindow.h"
+#include "calcwin/welcome_dialog.h"
+#include "engine/vantel.h"
 #include "wintk/platform.h"
 
 namespace {
-// Stands in for the calculator window: an empty top-level window whose
-// destruction ends the loop.
-class cStartWindow : public cBaseWindow {
-public:
-    void OnDestroy() override { PostQuitMessage(0); }
-};
-
 int s_anSignalPipe[2] = {-1, -1};
 
 void OnTerminateSignal(int)
@@ -59,14 +53,15 @@ int main(int argc, char** argv)
     int nResult = 0;
     {
         cApplication app(nullptr, "Vantel");
-        cStartWindow* pWindow = new (std::nothrow) cStartWindow;
-        if (!pWindow) return 0;
-        pWindow->m_nStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
-        if (!pWindow->CreateTopLevel("Vantel", CW_USEDEFAULT, CW_USEDEFAULT, 330, 640, WS_VISIBLE, nullptr,
-                                     nullptr, 0, "FATAL ERROR: CreateWindow() failed in cVantel::Create()"))
-            PostQuitMessage(0);
+        ShowWelcomeDialog();
+        // A termination request during the welcome picture ends here.
+        if (QuitPosted()) return PostedQuitCode();
+        cVantel* pCalc = new (std::nothrow) cVantel;
+        if (!pCalc) return 0;
+        // Create's failures post the quit message, so the loop ends at once.
+        if (!QuitPosted()) pCalc->Create();
         nResult = app.Run();
-        delete pWindow;
+        delete pCalc;
     }
     return nResult;
 }

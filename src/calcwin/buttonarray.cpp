@@ -1,27 +1,20 @@
 #include "calcwin/buttonarray.h"
 
+#include <algorithm>
 #include <QImage>
 #include <QPainter>
+
+#include "calcwin/keytable.h"
+#include "wintk/bitmap.h"
+#include "wintk/brush.h"
+#include "wintk/dc.h"
+#include "wintk/pen.h"
 
 #include "wintk/alloc.h"
 
 #include "wintk/msgbox.h"
 
-// A picture held by the keypad: loaded from the resources, or drawn plain
-// when the artwork is missing so the keypad still works.
-struct sKeypadBitmap {
-    QImage img;
-};
-
 namespace {
-
-sKeypadBitmap* LoadKeypadBitmap(unsigned nId)
-{
-    sKeypadBitmap* p = NewRetry<sKeypadBitmap>();
-    if (!p) return nullptr;
-    p->img.load(QString(":/bitmaps/%1.png").arg(nId));
-    return p;
-}
 
 unsigned Meets(const sRect& a, const sRect& b)
 {
@@ -38,7 +31,7 @@ unsigned Inside(const sRect& rc, int x, int y)
 cButtonArray::cButtonArray()
     : cBaseWindow(2), m_pFace(nullptr), m_nOriginX(0), m_nOriginY(0), m_nPicWidth(0),
       m_nPicHeight(0), m_pKeyImages(nullptr), m_nKeyCount(0), m_pSwitchImages(nullptr),
-      m_nFrames(0), m_nPressed(-1), m_nDragX(0), m_nDragY(0), m_nDragged(-1)
+      m_nFrames(0), m_nPressed(-1), m_nDragX(0), m_nDragY(0), m_nDragged(-1), m_pPaintDC(nullptr)
 {
     for (unsigned i = 0; i < MAX_SWITCHES; i++) m_anKnobPos[i] = m_anKnobWidth[i] = 0;
     m_nStyle = WS_CHILD | WS_TABSTOP;
@@ -64,11 +57,11 @@ unsigned cButtonArray::Create(cBaseWindow* pParent, int x, int y, int nWidth, in
                      "ERROR: CreateWindow() failed in cButtonArray::Create()"))
         return 0;
     delete m_pFace;
-    m_pFace = LoadKeypadBitmap(nFaceId);
+    m_pFace = LoadBitmapResource(nFaceId);
     m_nOriginX = nOriginX;
     m_nOriginY = nOriginY;
-    int nBmpWidth = m_pFace && !m_pFace->img.isNull() ? m_pFace->img.width() : 0;
-    int nBmpHeight = m_pFace && !m_pFace->img.isNull() ? m_pFace->img.height() : 0;
+    int nBmpWidth = m_pFace ? m_pFace->Width() : 0;
+    int nBmpHeight = m_pFace ? m_pFace->Height() : 0;
     m_nPicWidth = nPicWidth ? nPicWidth : nBmpWidth;
     m_nPicHeight = nPicHeight ? nPicHeight : nBmpHeight;
     return 1;
@@ -77,8 +70,8 @@ unsigned cButtonArray::Create(cBaseWindow* pParent, int x, int y, int nWidth, in
 unsigned cButtonArray::SetKeyBitmap(unsigned nBitmapId)
 {
     if (m_pKeyImages) return 0;
-    m_pKeyImages = LoadKeypadBitmap(nBitmapId);
-    return m_pKeyImages ? 1 : 0;
+    m_pKeyImages = LoadBitmapResource(nBitmapId);
+    return 1;
 }
 
 unsigned cButtonArray::AddKey(int x, int y, int nWidth, int nHeight)
@@ -91,8 +84,7 @@ unsigned cButtonArray::AddKey(int x, int y, int nWidth, int nHeight)
 unsigned cButtonArray::SetSwitchBitmap(unsigned nBitmapId, unsigned nFrames)
 {
     if (m_pSwitchImages || nFrames == 0) return 0;
-    m_pSwitchImages = LoadKeypadBitmap(nBitmapId);
-    if (!m_pSwitchImages) return 0;
+    m_pSwitchImages = LoadBitmapResource(nBitmapId);
     m_nFrames = nFrames;
     return 1;
 }
@@ -276,7 +268,17 @@ void cButtonArray::OnMouseUp(int x, int y, unsigned nButtons)
 
 void cButtonArray::OnPaint(cDC& rDC, const sRect& rcUpdate)
 {
-    // (drawing filled in with the drawing layer)
+    int nWidth = std::min(m_nPicWidth, ClientWidth());
+    int nHeight = std::min(m_nPicHeight, ClientHeight());
+    if (m_pFace) {
+        rDC.BitBlt(0, 0, nWidth, nHeight, *m_pFace, m_nOriginX, m_nOriginY);
+    } else {
+        // Plain stand-in for a missing picture.
+        cBrush brFace(MakeRGB(60, 60, 60));
+        rDC.FillRect(sRect{0, 0, ClientWidth(), ClientHeight()}, &brFace);
+        cBrush brDisplay(MakeRGB(0, 0, 0));
+        for (sListNode* p = m_aDisplays.m_pHead; p; p = p->pNext) rDC.FillRect(cRectList::RectOf(p), &brDisplay);
+    }
     int i = 0;
     for (sListNode* p = m_aKeys.m_pHead; p; p = p->pNext, i++)
         if (Meets(cRectList::RectOf(p), rcUpdate)) DrawKey(rDC, i, 0);
@@ -286,13 +288,76 @@ void cButtonArray::OnPaint(cDC& rDC, const sRect& rcUpdate)
     for (sListNode* p = m_aDisplays.m_pHead; p; p = p->pNext) {
         if (Meets(cRectList::RectOf(p), rcUpdate)) {
             sRect rc = rcUpdate;
+            m_pPaintDC = &rDC;
             Fire(1, &rc);
+            m_pPaintDC = nullptr;
             break;
         }
     }
 }
 
-void cButtonArray::DrawKey(cDC& rDC, int nIndex, unsigned bPressed) {}
-void cButtonArray::DrawSwitch(cDC& rDC, int nIndex, int nOffset) {}
-void cButtonArray::DrawKeyNow(int nIndex, unsigned bPressed) {}
-void cButtonArray::DrawSwitchNow(int nIndex, int nOffset) {}
+cDC* cButtonArray::DisplayDC()
+{
+    return m_pPaintDC ? m_pPaintDC : GetDC();
+}
+
+void cButtonArray::ReleaseDisplayDC(cDC* pDC)
+{
+    if (pDC && pDC != m_pPaintDC) ReleaseDC(pDC);
+}
+
+void cButtonArray::DrawKey(cDC& rDC, int nIndex, unsigned bPressed)
+{
+    const sRect* pRc = KeyRect(nIndex);
+    if (!pRc) return;
+    int nWidth = pRc->right - pRc->left, nHeight = pRc->bottom - pRc->top;
+    if (m_pKeyImages) {
+        rDC.BitBlt(pRc->left, pRc->top, nWidth, nHeight, *m_pKeyImages, KeyImageLeft(nIndex),
+                   bPressed ? nHeight : 0);
+        return;
+    }
+    // Plain stand-in: a light key that darkens while pressed.
+    cBrush br(bPressed ? MakeRGB(90, 90, 90) : MakeRGB(200, 200, 200));
+    rDC.FillRect(*pRc, &br);
+    const sKeyDef* pDef = FindKeyDef((unsigned)nIndex + 1);
+    if (pDef && m_nKeyCount == KEY_COUNT) {
+        rDC.SetBkMode(TRANSPARENT);
+        rDC.SetTextColor(MakeRGB(0, 0, 0));
+        rDC.SetTextAlign(TA_CENTER | TA_TOP);
+        rDC.TextOut((pRc->left + pRc->right) / 2, pRc->top + 8, pDef->szTop);
+        rDC.SetTextAlign(TA_LEFT | TA_TOP);
+    }
+}
+
+void cButtonArray::DrawSwitch(cDC& rDC, int nIndex, int nOffset)
+{
+    const sRect* pRc = SwitchRect(nIndex);
+    if (!pRc) return;
+    int nWidth = pRc->right - pRc->left, nHeight = pRc->bottom - pRc->top;
+    if (m_pSwitchImages) {
+        rDC.BitBlt(pRc->left, pRc->top, nWidth, nHeight, *m_pSwitchImages, SwitchImageLeft(nIndex),
+                   (int)FrameOf(nIndex, nOffset) * nHeight);
+        return;
+    }
+    cBrush brSlot(MakeRGB(20, 20, 20));
+    rDC.FillRect(*pRc, &brSlot);
+    cBrush brKnob(MakeRGB(220, 220, 220));
+    rDC.FillRect(sRect{pRc->left + nOffset, pRc->top, pRc->left + nOffset + m_anKnobWidth[nIndex], pRc->bottom},
+                 &brKnob);
+}
+
+void cButtonArray::DrawKeyNow(int nIndex, unsigned bPressed)
+{
+    cDC* pDC = GetDC();
+    if (!pDC) return;
+    DrawKey(*pDC, nIndex, bPressed);
+    ReleaseDC(pDC);
+}
+
+void cButtonArray::DrawSwitchNow(int nIndex, int nOffset)
+{
+    cDC* pDC = GetDC();
+    if (!pDC) return;
+    DrawSwitch(*pDC, nIndex, nOffset);
+    ReleaseDC(pDC);
+}

@@ -8,7 +8,7 @@
 #include "wintk/basewindow.h"
 #include "wintk/pointerlist.h"
 
-struct sKeypadBitmap;
+class cBitmap;
 
 // The record fired through slot 0.
 struct KeyRecord {
@@ -53,6 +53,12 @@ public:
     // picture in step with its own state).
     void SetSwitchPosition(unsigned nIndex, unsigned bRight);
 
+    // The context to draw the display text with: the paint context while
+    // the keypad paints (the display callback runs inside the paint), else
+    // one taken from the window. Null when there is none.
+    cDC* DisplayDC();
+    void ReleaseDisplayDC(cDC* pDC);
+
     // Handlers.
     void OnPaint(cDC& rDC, const sRect& rcUpdate) override;
     void OnMouseDown(int x, int y, unsigned nButtons) override;
@@ -61,13 +67,13 @@ public:
     unsigned OnClose() override { return 0; }
 
 private:
-    sKeypadBitmap* m_pFace;
+    cBitmap* m_pFace;
     int m_nOriginX, m_nOriginY;
     int m_nPicWidth, m_nPicHeight;
-    sKeypadBitmap* m_pKeyImages;
+    cBitmap* m_pKeyImages;
     cRectList m_aKeys;
     unsigned m_nKeyCount;
-    sKeypadBitmap* m_pSwitchImages;
+    cBitmap* m_pSwitchImages;
     unsigned m_nFrames;
     int m_anKnobPos[MAX_SWITCHES];
     int m_anKnobWidth[MAX_SWITCHES];
@@ -76,6 +82,7 @@ private:
     int m_nDragged;
     cRectList m_aSwitches;
     cRectList m_aDisplays;
+    cDC* m_pPaintDC;
 
     const sRect* KeyRect(int nIndex) const;
     const sRect* SwitchRect(int nIndex) const;

@@ -1,6 +1,7 @@
 // Closing, focus and minimising of the calculator window.
 #include "engine/vantel.h"
 #include "wintk/application.h"
+#include "wintk/editbox.h"
 #include "wintk/msgbox.h"
 
 unsigned cVantel::OnClose()
@@ -17,6 +18,12 @@ unsigned cVantel::OnClose()
 void cVantel::OnDestroy()
 {
     PostQuitMessage(0);
+}
+
+void cVantel::OnKillFocus(cBaseWindow* pGaining)
+{
+    // Typed keys always reach the calculator.
+    if (pGaining && (pGaining == m_pProgList || pGaining == m_pRegList)) SetFocus();
 }
 
 void cVantel::OnMinimise(unsigned bMinimised)

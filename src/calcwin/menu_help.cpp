@@ -1,5 +1,7 @@
 #include "calcwin/menu_help.h"
 
+#include "wintk/stringtable.h"
+
 namespace {
 struct sHelpString {
     unsigned nId;
@@ -35,4 +37,12 @@ const char* CalcMenuHelpText(unsigned nId)
     for (const sHelpString& r : g_aHelp)
         if (r.nId == nId) return r.szText;
     return nullptr;
+}
+
+void RegisterCalcMenuHelp()
+{
+    sStringEntry aEntries[sizeof g_aHelp / sizeof g_aHelp[0]];
+    unsigned n = 0;
+    for (const sHelpString& r : g_aHelp) aEntries[n++] = sStringEntry{r.nId, r.szText};
+    AddStrings(aEntries, n);
 }

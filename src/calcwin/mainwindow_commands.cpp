@@ -1,0 +1,195 @@
+// Menu, toolbar and accelerator commands of the calculator window.
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTextEdit>
+
+#include "calcwin/about_dialog.h"
+#include "calcwin/calc_menu.h"
+#include "calcwin/options_dialog.h"
+#include "engine/vantel.h"
+#include "wintk/editbox.h"
+#include "wintk/menu.h"
+#include "wintk/msgbox.h"
+#include "wintk/platform.h"
+#include "wintk/statusbar.h"
+#include "wintk/toolbar.h"
+
+const char* const cVantel::s_szHelpPage = "index.html";
+const char* const cVantel::s_szHelpIntroPage = "help/index.html";
+
+namespace {
+const char* const s_szHelpError =
+    "ERROR: HtmlHelp() failed to find the VANTEL.CHM file.\n\n"
+    "This probably means that your computer has an archaic\n"
+    "version of Internet Explorer.  You can download the\n"
+    "latest version of Internet Explorer from Microsoft's\n"
+    "web site or you can get Version 5.5 from the CD you\n"
+    "used to install this software (in either case, you\n"
+    "don't have to make it your default web browser).\n";
+
+// The program listing's text widget, for the edit commands.
+struct sTextWidget {
+    QPlainTextEdit* pPlain;
+    QTextEdit* pRich;
+};
+
+sTextWidget TextWidgetOf(cEditBox* pBox)
+{
+    sTextWidget r{nullptr, nullptr};
+    if (!pBox || !pBox->m_hWnd) return r;
+    r.pPlain = qobject_cast<QPlainTextEdit*>(pBox->m_hWnd);
+    if (!r.pPlain) r.pPlain = pBox->m_hWnd->findChild<QPlainTextEdit*>();
+    if (!r.pPlain) {
+        r.pRich = qobject_cast<QTextEdit*>(pBox->m_hWnd);
+        if (!r.pRich) r.pRich = pBox->m_hWnd->findChild<QTextEdit*>();
+    }
+    return r;
+}
+
+unsigned CanUndo(cEditBox* pBox)
+{
+    sTextWidget w = TextWidgetOf(pBox);
+    if (w.pPlain) return w.pPlain->document()->isUndoAvailable();
+    if (w.pRich) return w.pRich->document()->isUndoAvailable();
+    return 0;
+}
+
+unsigned HasSelection(cEditBox* pBox)
+{
+    if (!pBox) return 0;
+    unsigned nStart = 0, nEnd = 0;
+    pBox->GetSel(nStart, nEnd);
+    return nStart != nEnd;
+}
+
+unsigned ClipboardHasText()
+{
+    QClipboard* p = QGuiApplication::clipboard();
+    return p && !p->text().isEmpty();
+}
+
+// One edit operation on the listing's widget.
+template <class F>
+void EditOp(cEditBox* pBox, F fn)
+{
+    sTextWidget w = TextWidgetOf(pBox);
+    if (w.pPlain) fn(w.pPlain);
+    else if (w.pRich) fn(w.pRich);
+}
+
+// Shows or hides a bar and keeps its View item's check mark in step.
+void ToggleBar(cBaseWindow* pBar, cMenu* pMenu, unsigned nId)
+{
+    if (!pBar) return;
+    if (pBar->m_bVisible) {
+        if (pMenu) pMenu->CheckItem(nId, 0);
+        pBar->Hide();
+    } else {
+        if (pMenu) pMenu->CheckItem(nId, 1);
+        pBar->Show();
+    }
+}
+}  // namespace
+
+void cVantel::OnCommand(unsigned nId, unsigned nCode)
+{
+    switch (nId) {
+    case CMD_PROG_LISTING:
+        if (nCode == EN_ERRSPACE || nCode == EN_MAXTEXT)
+            MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "ERROR: File overflow has\ncaused text truncation.");
+        return;
+    case CMD_REG_LISTING:
+        return;
+    default:
+        break;
+    }
+    DoCommand(nId);
+}
+
+void cVantel::DoCommand(unsigned nId)
+{
+    cMenu* pMenu = GetMenu();
+    // While a program runs these stay disabled (their accelerators too).
+    if (m_bRunning && (nId == CMD_NEW || nId == CMD_OPEN || nId == CMD_EXIT || nId == CMD_OPTIONS)) return;
+    switch (nId) {
+    case CMD_NEW: NewProgram(); break;
+    case CMD_OPEN: OpenProgram(); break;
+    case CMD_SAVE: SaveProgram(); break;
+    case CMD_SAVE_AS: SaveProgramAs(); break;
+    case CMD_PAGE_SETUP:
+        if (m_pProgList) m_pProgList->PageSetup();
+        break;
+    case CMD_PRINT:
+        if (m_pProgList) m_pProgList->Print();
+        break;
+    case CMD_EXIT: Close(); break;
+    case CMD_UNDO:
+        if (m_pProgList && !m_pProgList->IsReadOnly() && CanUndo(m_pProgList))
+            EditOp(m_pProgList, [](auto* p) { p->undo(); });
+        else
+            MessageBoxF(this, nullptr, MB_OK, "Nothing to undo");
+        break;
+    // A read-only listing refuses what would change it, as its control does.
+    case CMD_CUT:
+        if (m_pProgList && !m_pProgList->IsReadOnly()) EditOp(m_pProgList, [](auto* p) { p->cut(); });
+        break;
+    case CMD_COPY: EditOp(m_pProgList, [](auto* p) { p->copy(); }); break;
+    case CMD_PASTE:
+        if (m_pProgList && !m_pProgList->IsReadOnly()) EditOp(m_pProgList, [](auto* p) { p->paste(); });
+        break;
+    case CMD_DELETE:
+        if (m_pProgList && !m_pProgList->IsReadOnly())
+            EditOp(m_pProgList, [](auto* p) { p->textCursor().removeSelectedText(); });
+        break;
+    case CMD_SELECT_ALL: EditOp(m_pProgList, [](auto* p) { p->selectAll(); }); break;
+    case CMD_HIGHLIGHT: HighlightCurrentLine(); break;
+    case CMD_TOOLBAR:
+        ToggleBar(m_pToolBar, pMenu, CMD_TOOLBAR);
+        Layout(ClientWidth(), ClientHeight());
+        break;
+    case CMD_STATUSBAR:
+        ToggleBar(m_pStatusBar, pMenu, CMD_STATUSBAR);
+        Layout(ClientWidth(), ClientHeight());
+        break;
+    case CMD_GRAPH: ToggleGraphWindow(); break;
+    case CMD_OPTIONS: ShowOptionsDialog(*this); break;
+    case CMD_HELP: ShowHelp(); break;
+    case CMD_ABOUT: ShowAboutDialog(this); break;
+    default: break;
+    }
+}
+
+void cVantel::ShowHelp()
+{
+    if (Platform().ShowHelp(nullptr, s_szHelpPage)) return;
+    // The manual installed beside the program, opened by the desktop.
+    QString sDir = QCoreApplication::applicationDirPath();
+    QString sIntro = sDir + "/" + s_szHelpIntroPage;
+    if (!QFileInfo::exists(sIntro)) {
+        QString sShared = sDir + "/../share/vantel/" + s_szHelpIntroPage;
+        if (QFileInfo::exists(sShared)) sIntro = sShared;
+    }
+    if (Platform().ShellOpen(sIntro.toUtf8().constData())) return;
+    MessageBoxF(nullptr, nullptr, MB_OK | MB_ICONSTOP, "%s", s_szHelpError);
+}
+
+void cVantel::OnInitMenuPopup(cMenu* pPopup, unsigned nIndex)
+{
+    if (nIndex != 1 || !pPopup || !m_pProgList) return;
+    unsigned bWritable = !m_pProgList->IsReadOnly();
+    unsigned bSelection = HasSelection(m_pProgList);
+    pPopup->EnableItem(CMD_UNDO, bWritable && CanUndo(m_pProgList));
+    pPopup->EnableItem(CMD_PASTE, bWritable && ClipboardHasText());
+    pPopup->EnableItem(CMD_COPY, bSelection);
+    pPopup->EnableItem(CMD_CUT, bWritable && bSelection);
+    pPopup->EnableItem(CMD_DELETE, bWritable && bSelection);
+}
+
+void cVantel::OnMenuSelect(unsigned nItem, unsigned nFlags, cMenu* pMenu)
+{
+    if (m_pStatusBar) m_pStatusBar->MenuHelp(nItem, nFlags, pMenu);
+}

@@ -1,0 +1,228 @@
+// Creation and destruction of the calculator window and its children.
+#include <initializer_list>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "calcwin/buttonarray.h"
+#include "calcwin/calc_menu.h"
+#include "calcwin/keytable.h"
+#include "calcwin/menu_help.h"
+#include "engine/vantel.h"
+#include "wintk/accel.h"
+#include "wintk/alloc.h"
+#include "wintk/application.h"
+#include "wintk/bitmap.h"
+#include "wintk/dc.h"
+#include "wintk/font.h"
+#include "wintk/fonts.h"
+#include "wintk/menu.h"
+#include "wintk/msgbox.h"
+#include "wintk/editbox.h"
+#include "wintk/statusbar.h"
+#include "wintk/toolbar.h"
+
+namespace {
+
+unsigned s_nLiveCalcWindows = 0;
+
+const char* const s_szScreenTooSmall =
+    "Sorry, but this program requires a screen\nresolution of at least 800 by 600 pixels.\n"
+    "To change your computer's screen resolution\nright click on an empty portion of your\n"
+    "desktop,  choose 'Properties' from the pop-up\nmenu, go to the 'Settings' tab and then adjust\n"
+    "the slider labeled 'Screen area'.\n";
+
+int ScreenHeight()
+{
+    QScreen* p = QGuiApplication::primaryScreen();
+    return p ? p->geometry().height() : 768;
+}
+
+// A display font: the face when the system has it, else the system's
+// fixed-pitch font at the same size (no platform here ships the classic
+// faces, and any fixed-pitch face fits the display's fixed widths).
+cFont* MakeDisplayFont(cDC* pDC, int nSize10)
+{
+    if (!pDC) return nullptr;
+    for (const char* szFace : {"Lucida Console", "Courier New"}) {
+        if (cFont* p = CreatePointFont(*pDC, szFace, nSize10, 0, 0, 0, 0, 0, 0, 1)) return p;
+    }
+    sLogFont lf;
+    SystemFixedFontRecord(lf);
+    lf.nHeight = PointFontHeight(nSize10, (float)pDC->DpiY());
+    lf.nWidth = 0;
+    lf.nWeight = FW_DONTCARE;
+    return CreateFontIndirect(lf);
+}
+
+}  // namespace
+
+void cVantel::CreateMemberObjects()
+{
+    m_nStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+    m_nExStyle = WS_EX_CONTROLPARENT;
+    m_pToolBar = NewRetry<cToolBar>();
+    if (!m_pToolBar) return;
+    m_pProgList = NewRetry<cEditBox>();
+    if (!m_pProgList) return;
+    m_pRegList = NewRetry<cEditBox>();
+    if (!m_pRegList) return;
+    m_pStatusBar = NewRetry<cStatusBar>();
+    if (!m_pStatusBar) return;
+    m_pKeypad = NewRetry<cButtonArray>();
+}
+
+void cVantel::DestroyMemberObjects()
+{
+    delete m_pToolBar;
+    m_pToolBar = nullptr;
+    delete m_pStatusBar;
+    m_pStatusBar = nullptr;
+    delete m_pProgList;
+    m_pProgList = nullptr;
+    delete m_pRegList;
+    m_pRegList = nullptr;
+    if (m_pKeypad) {
+        if (m_pKeyCallback) m_pKeypad->Unregister(m_pKeyCallback);
+        if (m_pPaintCallback) m_pKeypad->Unregister(m_pPaintCallback);
+        delete m_pKeypad;
+        m_pKeypad = nullptr;
+    }
+    delete m_pKeyCallback;
+    m_pKeyCallback = nullptr;
+    delete m_pPaintCallback;
+    m_pPaintCallback = nullptr;
+    DestroyGraphWindow();
+    delete static_cast<cFont*>(m_hLargeFont);
+    m_hLargeFont = nullptr;
+    delete static_cast<cFont*>(m_hSmallFont);
+    m_hSmallFont = nullptr;
+    if (m_bCreated && s_nLiveCalcWindows > 0) s_nLiveCalcWindows--;
+    ForgetAccelWindow(this);
+    delete m_hAccel;
+    m_hAccel = nullptr;
+}
+
+unsigned cVantel::Create()
+{
+    // 1. Screen size.
+    int nScreen = ScreenHeight();
+    if (nScreen < 600) {
+        MessageBoxF(nullptr, nullptr, MB_OK | MB_ICONSTOP, "%s", s_szScreenTooSmall);
+        PostQuitMessage(0);
+        return 0;
+    }
+    m_nDisplayOffset = nScreen < 768 ? 35 : 0;
+
+    // 2.-3. The window with menu 1008 and accelerators 1009.
+    if (!m_hAccel) m_hAccel = NewCalcAccelTable();
+    cMenu* pMenu = NewCalcMenu();
+    if (!CreateTopLevel("Vantel", CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, pMenu,
+                        m_hAccel, 0, "FATAL ERROR: CreateWindow() failed in cVantel::Create()")) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    s_nLiveCalcWindows++;
+    RegisterCalcMenuHelp();
+
+    // 4. Toolbar: seven standard buttons, then our image 12 for command 209.
+    if (m_pToolBar) {
+        static const sTbButton aButtons[] = {
+            {STD_FILENEW, CMD_NEW, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, 0},
+            {STD_FILEOPEN, CMD_OPEN, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, 0},
+            {STD_FILESAVE, CMD_SAVE, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, 0},
+            {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, 0, 0},
+            {STD_PRINT, CMD_PRINT, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, 0},
+            {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, 0, 0},
+            {STD_PROPERTIES, CMD_OPTIONS, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, 0},
+        };
+        if (m_pToolBar->Create(this, 0, ID_TOOLBAR, aButtons, 7, 0)) {
+            cBitmap* pStrip = LoadBitmapResource(1014);
+            int nWidth = pStrip ? pStrip->Width() : TOOLBAR_IMAGE_WIDTH * TOOLBAR_IMAGE_COUNT;
+            delete pStrip;
+            if (nWidth % TOOLBAR_IMAGE_WIDTH)
+                MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Toolbar bitmap width is not a multiple of 16 pixels !!");
+            int nFirst = m_pToolBar->NextImageIndex();
+            sTbButton aMore[] = {
+                {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, 0, 0},
+                {nFirst + 12, CMD_HIGHLIGHT, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, 0},
+            };
+            m_pToolBar->AddImagesAndButtons(1014, nWidth / TOOLBAR_IMAGE_WIDTH, aMore, 2);
+            m_pToolBar->Show();
+        }
+    }
+    EnableHighlightCommand(0);
+
+    // 5. Status bar.
+    if (m_pStatusBar) {
+        int anEdges[1] = {-1};
+        if (m_pStatusBar->Create(this, 0, ID_STATUSBAR, 1, anEdges, 0)) {
+            m_pStatusBar->Show();
+            ShowFileNameStatus("filename: UNTITLED");
+        }
+    }
+
+    // 6.-7. The two listings.
+    for (cEditBox* pBox : {m_pProgList, m_pRegList}) {
+        if (!pBox) continue;
+        unsigned nId = pBox == m_pProgList ? ID_PROG_LISTING : ID_REG_LISTING;
+        if (!pBox->Create(this, 0, 0, 0, 0, ES_NOHIDESEL, nId, 500000, 0)) continue;
+        if (pBox == m_pProgList)
+            ClearProgram();
+        else
+            InitRegisterListing();
+        pBox->SetReadOnly(1);
+        pBox->Show();
+        pBox->SetFont("Courier New", MakeRGB(0, 0, 0), 90, 0, 0, 0, 0, 0, 1);
+        pBox->Update();
+    }
+
+    // 8.-9. Keypad with its keys, switches and display area.
+    if (m_pKeypad &&
+        m_pKeypad->Create(this, 0, 0, 0, 0, 1011, 0, m_nDisplayOffset, KEYPAD_WIDTH, KEYPAD_HEIGHT, 0,
+                          ID_KEYPAD, 0)) {
+        if (!m_pKeyCallback) m_pKeyCallback = NewRetry<cCallbackRec>(0u, this, &cVantel::OnKeypadKey, 0u);
+        if (m_pKeyCallback) m_pKeypad->Register(m_pKeyCallback);
+        m_pKeypad->SetKeyBitmap(1012);
+        for (const sKeyDef& k : g_aKeyTable)
+            m_pKeypad->AddKey(k.nX, k.nY - m_nDisplayOffset, k.nWidth, k.nHeight);
+        m_pKeypad->SetSwitchBitmap(1013, SWITCH_FRAMES);
+        for (const sSwitchDef& s : g_aSwitchTable)
+            m_pKeypad->AddSwitch(s.nX, s.nY - m_nDisplayOffset, s.nWidth, s.nHeight, s.nKnobWidth, s.nInitialPos);
+        m_pKeypad->Show();
+        if (!m_pPaintCallback) m_pPaintCallback = NewRetry<cCallbackRec>(1u, this, &cVantel::OnKeypadPaint, 0u);
+        if (m_pPaintCallback) m_pKeypad->Register(m_pPaintCallback);
+        m_pKeypad->AddDisplayArea(DISPLAY_X, DISPLAY_Y - m_nDisplayOffset, DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    }
+
+    // 10. Display fonts.
+    cDC* pDC = m_pKeypad ? m_pKeypad->GetDC() : nullptr;
+    if (!m_hLargeFont) m_hLargeFont = MakeDisplayFont(pDC, 120);
+    if (!m_hSmallFont) m_hSmallFont = MakeDisplayFont(pDC, 80);
+    if (pDC) m_pKeypad->ReleaseDC(pDC);
+    if (!m_hLargeFont || !m_hSmallFont) InternalError(129);
+
+    // 11. Only the keypad between toolbar and status bar at first.
+    FitWindow();
+    ShowProgListing(0);
+    ShowRegListing(0);
+    FitWindow();
+
+    // 12. The graph window, hidden.
+    CreateGraphWindow();
+
+    // 13.
+    Show();
+    Update();
+    PaintDisplay();
+    return 1;
+}
+
+void cVantel::OnKeypadKey(cCallbackObj* pSender, void* pArg, std::uint32_t nUser)
+{
+    OnKey(static_cast<KeyRecord*>(pArg));
+}
+
+void cVantel::OnKeypadPaint(cCallbackObj* pSender, void* pArg, std::uint32_t nUser)
+{
+    PaintDisplay();
+}

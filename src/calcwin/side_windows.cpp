@@ -1,0 +1,58 @@
+// The side windows of the calculator (program and registers listings), the
+// commands that follow the calculator's mode, and the status line.
+#include <initializer_list>
+
+#include "calcwin/calc_menu.h"
+#include "engine/vantel.h"
+#include "wintk/editbox.h"
+#include "wintk/menu.h"
+#include "wintk/statusbar.h"
+#include "wintk/toolbar.h"
+
+void cVantel::ShowProgListing(unsigned bShow)
+{
+    if (!m_pProgList) return;
+    if (bShow)
+        m_pProgList->Show();
+    else
+        m_pProgList->Hide();
+}
+
+void cVantel::ShowRegListing(unsigned bShow)
+{
+    if (!m_pRegList) return;
+    if (bShow)
+        m_pRegList->Show();
+    else
+        m_pRegList->Hide();
+}
+
+void cVantel::EnableHighlightCommand(unsigned bEnable)
+{
+    if (cMenu* pMenu = GetMenu()) pMenu->EnableItem(CMD_HIGHLIGHT, bEnable);
+    if (m_pToolBar) m_pToolBar->SetState(CMD_HIGHLIGHT, bEnable ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE);
+}
+
+void cVantel::EnableRunSensitiveCommands(unsigned bEnable)
+{
+    if (cMenu* pMenu = GetMenu()) {
+        for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_EXIT, CMD_OPTIONS}) pMenu->EnableItem(nId, bEnable);
+    }
+    if (m_pToolBar) {
+        for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_OPTIONS})
+            m_pToolBar->SetState(nId, bEnable ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE);
+    }
+}
+
+void cVantel::ShowFileNameStatus(const char* szText)
+{
+    if (m_pStatusBar) m_pStatusBar->SetText(0, "%s", szText);
+}
+
+void cVantel::ShowListingsForStep()
+{
+    ShowProgListing(1);
+    ShowRegListing(1);
+    FitWindow();
+    EnableHighlightCommand(1);
+}

@@ -1,0 +1,96 @@
+#!/bin/bash
+# Starts the real program on a virtual X display, dismisses the welcome
+# picture, keys 2 ENTER 3 + on the keyboard, closes the window with Ctrl+E and expects exit code 0 and no warning
+# printed by the program. Keys are sent through the X test extension with
+# Python's ctypes (no extra packages). With a third argument the screenshot
+# of the calculator is kept at that path.
+set -u
+src="${1:-$(dirname "$0")/../..}"
+build="${2:-$src/build}"
+shot="${3:-}"
+bin="$build/vantel"
+[ -x "$bin" ] || { echo "not built: $bin" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+command -v python3 >/dev/null || { echo "python3 is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'kill $xpid 2>/dev/null; [ -n "${vpid:-}" ] && kill -KILL $vpid 2>/dev/null; rm -rf "$work"' EXIT
+
+# A free display number.
+for n in $(seq 90 140); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { disp=":$n"; break; }
+done
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${disp#:}" ] && break; sleep 0.1; done
+export DISPLAY="$disp"
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+
+cat >"$work/keys.py" <<'PY'
+import ctypes, sys, time
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+d = x11.XOpenDisplay(None)
+if not d:
+    sys.exit("cannot open the display")
+def key(name, down):
+    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
+    if not code:
+        sys.exit("no key code for " + name)
+    xtst.XTestFakeKeyEvent(d, code, down, 0)
+    x11.XFlush(d)
+    time.sleep(0.05)
+# Arguments: key names; "Mod+Name" holds the modifier.
+for arg in sys.argv[1:]:
+    parts = arg.split("+")
+    for p in parts[:-1]:
+        key(p, 1)
+    key(parts[-1], 1)
+    key(parts[-1], 0)
+    for p in reversed(parts[:-1]):
+        key(p, 0)
+    time.sleep(0.1)
+PY
+
+"$bin" >"$work/out.log" 2>&1 &
+vpid=$!
+sleep 1.5
+python3 "$work/keys.py" Escape || { echo "could not send keys" >&2; exit 1; }
+sleep 1.0
+kill -0 $vpid 2>/dev/null || { echo "vantel ended early" >&2; cat "$work/out.log" >&2; exit 1; }
+python3 "$work/keys.py" 2 Return 3 KP_Add || exit 1
+sleep 0.5
+if [ -n "$shot" ] && command -v import >/dev/null; then
+    import -window root "$work/root.png" 2>/dev/null && cp "$work/root.png" "$shot"
+fi
+python3 "$work/keys.py" Control_L+e || exit 1
+for _ in $(seq 1 100); do kill -0 $vpid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $vpid 2>/dev/null; then
+    echo "vantel did not close on Ctrl+E" >&2
+    exit 1
+fi
+wait $vpid
+rc=$?
+vpid=
+if [ $rc -ne 0 ]; then
+    echo "vantel exited with code $rc" >&2
+    cat "$work/out.log" >&2
+    exit 1
+fi
+# Our own warnings and errors are message boxes, never printed; anything the
+# program itself prints is a fault. Qt's own font-cache chatter is not ours.
+if grep -v -E '^(QStandardPaths|Fontconfig)' "$work/out.log" | grep -q .; then
+    echo "vantel printed:" >&2
+    cat "$work/out.log" >&2
+    exit 1
+fi
+echo "vantel ran on Xvfb, took 2 ENTER 3 + and closed cleanly"
