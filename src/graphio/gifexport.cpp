@@ -20,7 +20,7 @@ unsigned ExportGif(cDib* pDib, unsigned nBitsPerPixel, const char* szFile, unsig
     image.nWidth = pDib->nWidth;
     image.nHeight = pDib->nHeight;
     image.nBitsPerPixel = 8;
-    if (WriteGif(file, image, abPalette, pDib->aBits.data()) != GIF_OK) {
+    if (WriteGif(file, image, abPalette, pDib->aBits.data()) != WRITEGIF_OK) {
         file.Discard();
         return 0;
     }

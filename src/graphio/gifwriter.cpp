@@ -18,9 +18,9 @@ unsigned WriteGif(cByteSink& file, const sGifImage& image, const std::uint8_t ab
 {
     if (image.nBitsPerPixel != 8 || image.nWidth <= 0 || image.nHeight <= 0 || image.nWidth > 0xFFFF ||
         image.nHeight > 0xFFFF || !abPalette || !pPixels)
-        return GIF_NO_TABLES;
+        return WRITEGIF_NO_TABLES;
     cLzwCoder coder;
-    if (!coder.Init()) return GIF_NO_TABLES;
+    if (!coder.Init()) return WRITEGIF_NO_TABLES;
 
     std::uint8_t aHead[13 + 768 + 11];
     std::uint8_t* p = aHead;
@@ -40,12 +40,12 @@ unsigned WriteGif(cByteSink& file, const sGifImage& image, const std::uint8_t ab
     Put16(p, (std::uint32_t)image.nHeight);
     *p++ = (std::uint8_t)((image.nBitsPerPixel - 1) & 7);
     *p++ = 8;
-    if (!file.Write(aHead, sizeof aHead)) return GIF_WRITE_FAILED;
+    if (!file.Write(aHead, sizeof aHead)) return WRITEGIF_WRITE_FAILED;
 
     cGifBitPacker packer(file);
     std::uint32_t nStride = (((std::uint32_t)image.nWidth * 8 + 31) / 32) * 4;
-    if (!coder.EncodeRows(packer, image.nWidth, image.nHeight, nStride, pPixels)) return GIF_WRITE_FAILED;
-    if (!packer.Flush()) return GIF_WRITE_FAILED;
+    if (!coder.EncodeRows(packer, image.nWidth, image.nHeight, nStride, pPixels)) return WRITEGIF_WRITE_FAILED;
+    if (!packer.Flush()) return WRITEGIF_WRITE_FAILED;
     std::uint8_t nTrailer = 0x3B;
-    return file.Write(&nTrailer, 1) ? GIF_OK : GIF_WRITE_FAILED;
+    return file.Write(&nTrailer, 1) ? WRITEGIF_OK : WRITEGIF_WRITE_FAILED;
 }

@@ -10,12 +10,12 @@ struct sGifImage {
     std::uint16_t nBitsPerPixel = 8;
 };
 
-enum : unsigned { GIF_OK = 0, GIF_NO_TABLES = 1, GIF_WRITE_FAILED = 8 };
+enum : unsigned { WRITEGIF_OK = 0, WRITEGIF_NO_TABLES = 1, WRITEGIF_WRITE_FAILED = 8 };
 
 // abPalette: 256 entries of red, green, blue. pPixels: nHeight rows of one
 // index per pixel, each padded to a multiple of 4 bytes, bottom row first.
-// GIF_OK, GIF_NO_TABLES when the coder's tables cannot be allocated (or the
-// record describes no image a GIF can hold), GIF_WRITE_FAILED when the sink
+// WRITEGIF_OK, WRITEGIF_NO_TABLES when the coder's tables cannot be allocated (or the
+// record describes no image a GIF can hold), WRITEGIF_WRITE_FAILED when the sink
 // refused a byte.
 unsigned WriteGif(cByteSink& file, const sGifImage& image, const std::uint8_t abPalette[768],
                   const std::uint8_t* pPixels);
