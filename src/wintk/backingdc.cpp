@@ -1,20 +1,22 @@
 #include "wintk/backingdc.h"
+#include <new>
 #include <QImage>
 #include <QRegion>
-#if __has_include("wintk/dc.h")
 #include "wintk/dc.h"
-#define TK_HAVE_DC 1
-#endif
 
 cDC* NewBackingDC(QImage* pImage, const QRegion* pClip)
 {
-#ifdef TK_HAVE_DC
-    return nullptr;
-#else
-    (void)pImage;
-    (void)pClip;
-    return nullptr;
-#endif
+    if (!pImage) return nullptr;
+    cDC* pDC = new (std::nothrow) cDC(pImage, 1);
+    if (!pDC) return nullptr;
+    if (!pDC->IsValid()) {
+        delete pDC;
+        return nullptr;
+    }
+    // Painting is limited to the update region, as between begin and end
+    // of painting.
+    if (pClip) pDC->SetDeviceClip(pClip);
+    return pDC;
 }
 
-void DeleteBackingDC(cDC* pDC) { (void)pDC; }
+void DeleteBackingDC(cDC* pDC) { delete pDC; }

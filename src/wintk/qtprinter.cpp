@@ -1,11 +1,12 @@
 #include "wintk/qtprinter.h"
+#include <new>
 #include <QPrinter>
-#if __has_include("wintk/dc.h")
-#include "wintk/dc.h"
-#endif
+#include "wintk/printerdc.h"
 
 cPrinterDC* WrapQtPrinter(QPrinter* pPrinter)
 {
-    delete pPrinter;
-    return nullptr;
+    if (!pPrinter) return nullptr;
+    cPrinterDC* pDC = new (std::nothrow) cPrinterDC(pPrinter);
+    if (!pDC) delete pPrinter;
+    return pDC;
 }
