@@ -511,6 +511,8 @@ void DrawToolGlyph(QPainter& p, int nIndex)
         p.drawRoundedRect(QRectF(3.5, 2.5, 9, 9), 1.5, 1.5);
         break;
     default: { // 12: show the next line to run in the listing
+        p.save();
+        p.translate(2, 0);
         GlyphPage(p, 1);
         p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
         for (double y : {4.5, 10.5, 12.5})
@@ -518,8 +520,10 @@ void DrawToolGlyph(QPainter& p, int nIndex)
         p.setPen(Qt::NoPen);
         p.setBrush(crBlue);
         p.drawRect(QRectF(4, 6, 8, 3));
+        p.restore();
         QPolygonF arrow;
-        arrow << QPointF(0, 4.5) << QPointF(3.5, 7.5) << QPointF(0, 10.5);
+        arrow << QPointF(0.5, 4) << QPointF(5, 7.5) << QPointF(0.5, 11);
+        p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xd0, 0x20, 0x20));
         p.drawPolygon(arrow);
         break;
