@@ -41,6 +41,7 @@ class cFont;
 class cListBox;
 class cMenu;
 struct sLogFont;
+struct sDrawItem;
 
 class cKurvoBox : public cBaseWindow {
 public:
@@ -129,6 +130,8 @@ public:
     void DrawAxes(cDC& rDC);
     void DrawDataLine(cDC& rDC, unsigned k);
     void OnPaint(cDC& rDC, const sRect& rcUpdate) override;
+    // One entry of the legend list (the list's owner-draw callback).
+    void DrawLegendItem(const sDrawItem& rItem);
     // The printed legend inside m_rcLegend (page rectangle for the width test).
     void DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPageRight, int nPageBottom);
     // The legend of exported images, after DrawGraph on the bitmap.
@@ -191,6 +194,9 @@ public:
     char m_szReadout[84];
     sPoint m_aptCross[4];
 
+    // Owner-draw registration on the legend list (slot 0).
+    cCallbackRec m_LegendDrawRec;
+
     // --- built on top: interaction, dialogs, printing and export ------------
     // (their developers add declarations here)
 
@@ -198,8 +204,14 @@ private:
     DataSet* NewDataSet(std::uint32_t n, std::uint32_t nCapacity, unsigned bExplicitX);
     void FreeDataSet(DataSet* pSet);
     static void ComputeExtremes(DataSet* pSet);
+    static void FreePen(cPen* pPen);
     unsigned RecreatePen(DataSet* pSet);
     unsigned RecreateGdiObjects();
+    // Copies the font description (null: the system font's), makes the font,
+    // the point size and the legend's item height from it.
+    void ApplyFont(const sLogFont* pLogFont);
+    void FreeFont();
+    void OnLegendDrawItem(cCallbackObj* pSender, void* pArg, std::uint32_t nUser);
     void LinkAtEnd(DataSet* pSet);
     void Refresh();
     // Legend list in step with the data sets.
@@ -207,5 +219,6 @@ private:
     void LegendRemove(unsigned nIndex);
     void LegendRebuild();
     void UpdateFrameChecks();
-    void DrawMarkers(cDC& rDC, const DataSet* pSet, int m);
+    // Markers of points [nFirst, nFirst + nCount) of a data set, half-size m.
+    void DrawMarkers(cDC& rDC, const DataSet* pSet, std::uint32_t nFirst, std::uint32_t nCount, int m);
 };

@@ -1,0 +1,149 @@
+// The three legends: the owner-drawn legend list on screen, the table on
+// a printed page and the plain list in exported images; and the legend
+// list kept in step with the data sets.
+#include <cstdio>
+
+#include "graph/kurvobox.h"
+#include "wintk/brush.h"
+#include "wintk/dc.h"
+#include "wintk/listbox.h"
+#include "wintk/pen.h"
+
+void cKurvoBox::LegendInsert(unsigned nIndex, const char* szLabel)
+{
+    if (m_pLegendList && m_pLegendList->m_hWnd) m_pLegendList->SetItem((int)nIndex, szLabel);
+}
+
+void cKurvoBox::LegendRemove(unsigned nIndex)
+{
+    if (m_pLegendList && m_pLegendList->m_hWnd) m_pLegendList->DeleteItem((int)nIndex);
+}
+
+void cKurvoBox::LegendRebuild()
+{
+    if (!m_pLegendList || !m_pLegendList->m_hWnd) return;
+    m_pLegendList->Clear();
+    for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext) m_pLegendList->SetItem(-1, p->m_pszLabel);
+}
+
+void cKurvoBox::OnLegendDrawItem(cCallbackObj*, void* pArg, std::uint32_t)
+{
+    if (pArg) DrawLegendItem(*static_cast<const sDrawItem*>(pArg));
+}
+
+void cKurvoBox::DrawLegendItem(const sDrawItem& rItem)
+{
+    if (!rItem.pDC || m_nSets == 0 || rItem.nItem < 0) return;
+    const DataSet* p = GetDataSet((unsigned)rItem.nItem + 1);
+    if (!p) return;
+    cDC& rDC = *rItem.pDC;
+    const sRect& rc = rItem.rc;
+    int nSaved = rDC.SaveDC();
+    rDC.SelectFont(m_hFont);
+    rDC.SetTextColor(m_crText);
+    rDC.SetBkColor(m_crBack);
+    rDC.SetTextAlign(TA_LEFT | TA_TOP);
+    rDC.FillRect(rc, m_hBackBrush);
+
+    const int nSampleLen = (rc.right - rc.left) / 10;
+    const int nMidY = rc.top + (rc.bottom - rc.top) / 2;
+    if ((rItem.nAction & (ODA_SELECT | ODA_FOCUS)) && (rItem.nState & ODS_SELECTED)) {
+        const sPoint apt[5] = {{rc.left + 2, rc.bottom - 2},
+                               {rc.left + 2, rc.top + 2},
+                               {rc.left + nSampleLen + 7, rc.top + 2},
+                               {rc.left + nSampleLen + 7, rc.bottom - 2},
+                               {rc.left + 2, rc.bottom - 2}};
+        rDC.SelectPen(m_hAxisPen);
+        rDC.Polyline(apt, 5);
+    }
+    rDC.SelectPen(p->m_hPen);
+    rDC.MoveTo(rc.left + 5, nMidY);
+    rDC.LineTo(rc.left + nSampleLen + 5, nMidY);
+    if (rItem.szData) rDC.TextOut(rc.left + nSampleLen + 10, rc.top, rItem.szData);
+    rDC.RestoreDC(nSaved);
+}
+
+void cKurvoBox::DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPageRight, int nPageBottom)
+{
+    int nSaved = rDC.SaveDC();
+    rDC.SelectPen(m_hAxisPen);
+    rDC.SelectBrush(m_hBackBrush);
+    rDC.Rectangle(m_rcLegend.left, m_rcLegend.top, m_rcLegend.right, m_rcLegend.bottom);
+    rDC.SetTextColor(m_crText);
+    rDC.SetTextAlign(TA_LEFT | TA_TOP);
+    rDC.SetBkMode(TRANSPARENT);
+
+    const int x0 = m_rcLegend.left, y0 = m_rcLegend.top;
+    const int nDpi = m_bLandscape ? rDC.DpiY() : rDC.DpiX();
+    const int th = LineHeight(rDC);
+    const int nSampleLen = (int)(nDpi * 0.75);
+    rDC.TextOut(x0, y0, " line");
+    int nWidthLine = rDC.GetTextExtent(" line").cx;
+    const int nCol1 = (int)((nWidthLine > nSampleLen ? nWidthLine : nSampleLen) * 1.25);
+    rDC.TextOut(x0 + nCol1, y0, "label");
+    int nWidth2 = rDC.GetTextExtent("label").cx;
+    int nWidth3 = rDC.GetTextExtent("min").cx;
+    int nWidth4 = rDC.GetTextExtent("max").cx;
+    rDC.MoveTo(x0, y0 + th);
+    rDC.LineTo(m_rcLegend.right, y0 + th);
+
+    char sz[48];
+    unsigned r = 1;
+    for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext, ++r) {
+        const int y = y0 + (int)r * th;
+        rDC.SelectPen(p->m_hPen);
+        rDC.MoveTo(x0 + 10, y + th / 2);
+        rDC.LineTo(x0 + nSampleLen, y + th / 2);
+        if (p->m_pszLabel) {
+            rDC.TextOut(x0 + nCol1, y, p->m_pszLabel);
+            int w = rDC.GetTextExtent(p->m_pszLabel).cx;
+            if (w > nWidth2) nWidth2 = w;
+        }
+        std::snprintf(sz, sizeof sz, "%.6g", (double)p->m_fMinY);
+        int w = rDC.GetTextExtent(sz).cx;
+        if (w > nWidth3) nWidth3 = w;
+        std::snprintf(sz, sizeof sz, "%.6g", (double)p->m_fMaxY);
+        w = rDC.GetTextExtent(sz).cx;
+        if (w > nWidth4) nWidth4 = w;
+    }
+    const int nCol2 = (int)(nWidth2 * 1.25), nCol3 = (int)(nWidth3 * 1.25), nCol4 = (int)(nWidth4 * 1.25);
+    if (nCol1 + nCol2 + nCol3 + nCol4 < nPageRight - nPageLeft) {
+        const int xMin = x0 + nCol1 + nCol2, xMax = xMin + nCol3;
+        rDC.TextOut(xMin, y0, "min");
+        rDC.TextOut(xMax, y0, "max");
+        r = 1;
+        for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext, ++r) {
+            const int y = y0 + (int)r * th;
+            std::snprintf(sz, sizeof sz, "%.6g", (double)p->m_fMinY);
+            rDC.TextOut(xMin, y, sz);
+            std::snprintf(sz, sizeof sz, "%.6g", (double)p->m_fMaxY);
+            rDC.TextOut(xMax, y, sz);
+        }
+    }
+    (void)nPageTop;
+    (void)nPageBottom;
+    rDC.RestoreDC(nSaved);
+}
+
+void cKurvoBox::DrawImageLegend(cDC& rDC)
+{
+    if (!m_bLegend || m_rcLegend.bottom <= m_rcLegend.top) return;
+    int nSaved = rDC.SaveDC();
+    rDC.SelectPen(m_hAxisPen);
+    rDC.SelectBrush(m_hBackBrush);
+    rDC.Rectangle(m_rcLegend.left, m_rcLegend.top, m_rcLegend.right, m_rcLegend.bottom);
+    rDC.SetTextColor(m_crText);
+    rDC.SetTextAlign(TA_LEFT | TA_TOP);
+    rDC.SetBkMode(TRANSPARENT);
+    const int x0 = m_rcLegend.left, th = LineHeight(rDC);
+    const int nSampleLen = (int)(rDC.DpiX() * 0.75);
+    int r = 0;
+    for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext, ++r) {
+        const int y = m_rcLegend.top + r * th;
+        rDC.SelectPen(p->m_hPen);
+        rDC.MoveTo(x0 + 5, y + th / 2);
+        rDC.LineTo(x0 + nSampleLen, y + th / 2);
+        if (p->m_pszLabel) rDC.TextOut(x0 + (int)(nSampleLen * 1.25), y, p->m_pszLabel);
+    }
+    rDC.RestoreDC(nSaved);
+}
