@@ -1,6 +1,7 @@
 // Program memory: the 99 line records and their listing text, kept in step.
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -98,6 +99,9 @@ unsigned cVantel::RecordInstruction(const char* szFormat, ...)
     while (*p == ' ') ++p;
     n = std::strcspn(p, " ");
     std::snprintf(szOperand, sizeof szOperand, "%.*s", (int)(n < 2 ? n : 2), p);
+    // The number comes from the whole word, so ".10" is register 20 as the
+    // file reader makes it, although only ".1" is kept as its text.
+    const char* szWord = p;
 
     unsigned nOperand = 0;
     if (szOperand[0] == '\0') {
@@ -107,9 +111,9 @@ unsigned cVantel::RecordInstruction(const char* szFormat, ...)
         if (nLen + 2 < sizeof szMnemonic) std::strcat(szMnemonic, " i");
         szOperand[0] = '\0';
     } else if (szOperand[0] == '.' && szOperand[1] != '\0') {
-        nOperand = (unsigned)std::strtoul(szOperand + 1, nullptr, 10) + 10;
+        nOperand = (unsigned)std::strtoul(szWord + 1, nullptr, 10) + 10;
     } else if (szOperand[0] >= '0' && szOperand[0] <= '9') {
-        nOperand = (unsigned)std::strtoul(szOperand, nullptr, 10);
+        nOperand = (unsigned)std::strtoul(szWord, nullptr, 10);
     } else {
         InternalError(115);
     }
