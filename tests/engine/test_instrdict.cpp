@@ -1,0 +1,111 @@
+// The instruction dictionary: byte-sum hash over 120 buckets, chains in
+// insertion order, and the 80 instructions of the calculator.
+#include <cstring>
+#include <set>
+#include "wintk/alloc.h"
+#include "wintk/application.h"
+#include "support/engine_fixture.h"
+
+class InstrDictTest : public cEngineFixture {};
+
+namespace {
+const char* const s_aKeys[80] = {
+    "FIX", "SCI", "ENG", "GSB", "GSB i", "GTO", "GTO i", "RTN", "LBL", "Mean",
+    "StdDev", "LR", "Sum-", "x<>y", "Rolldown", "STO", "STO i", "STO+", "STO+ i", "STO-",
+    "STO- i", "STO*", "STO* i", "STO/", "STO/ i", "RCL", "RCL i", "RCLSum+", "Sum+", "%",
+    "DSZ", "ISZ", "ClearREG", "ClearSum", "ENTER", "CHS", "CLX", "GRD", "RAD", "DEG",
+    "ln", "log", "->R", "-", "e^x", "10^x", "->P", "sin", "cos", "tan",
+    "+", "sin^-1", "cos^-1", "tan^-1", "INT", "sqrt", "y^x", "*", "FRAC", "x^2",
+    "ABS", "->H.MS", "LASTx", "PAUSE", "/", "R/S", "->H", "pi", "1/x", "x<=y",
+    "x>y", "x!=y", "x=y", "x<0", "x>0", "x!=0", "x=0", "ClearG", "SumG", "SetG",
+};
+
+std::vector<std::string> Chain(const cInstrDict& rDict, const char* szKey)
+{
+    std::vector<std::string> a;
+    for (InstrNode* p = rDict.m_apBuckets[rDict.Hash(szKey)]; p; p = p->pNext) a.push_back(p->szKey);
+    return a;
+}
+}  // namespace
+
+TEST_F(InstrDictTest, EveryInstructionIsPresentWithItsOwnHandler)
+{
+    const cInstrDict& d = m_pCalc->m_Dict;
+    EXPECT_EQ(d.m_nBuckets, 120u);
+    std::set<std::uint32_t> aBuckets;
+    unsigned nNodes = 0;
+    for (const char* szKey : s_aKeys) {
+        EXPECT_TRUE(d.Contains(szKey)) << szKey;
+        aBuckets.insert(d.Hash(szKey));
+    }
+    for (std::uint32_t b = 0; b < d.m_nBuckets; b++)
+        for (InstrNode* p = d.m_apBuckets[b]; p; p = p->pNext) nNodes++;
+    EXPECT_EQ(nNodes, 80u);
+    EXPECT_EQ(aBuckets.size(), 63u);
+}
+
+TEST_F(InstrDictTest, SharedBucketsKeepInsertionOrder)
+{
+    const cInstrDict& d = m_pCalc->m_Dict;
+    EXPECT_EQ(Chain(d, "ENG"), (std::vector<std::string>{"ENG", "LBL", "ln", "sqrt"}));
+    EXPECT_EQ(Chain(d, "PAUSE"), (std::vector<std::string>{"ENTER", "PAUSE", "x!=0"}));
+}
+
+TEST_F(InstrDictTest, HashIsTheSignedByteSum)
+{
+    cInstrDict d(120);
+    EXPECT_EQ(d.Hash(""), 0u);
+    EXPECT_EQ(d.Hash("A"), 65u);
+    EXPECT_EQ(d.Hash("FIX"), (unsigned)('F' + 'I' + 'X') % 120);
+    // Bytes above 127 count negative, and the sum wraps as an unsigned word.
+    EXPECT_EQ(d.Hash("\xff"), 0xFFFFFFFFu % 120);
+}
+
+TEST_F(InstrDictTest, ContainsIgnoresOperandsAndEmptyKeys)
+{
+    const cInstrDict& d = m_pCalc->m_Dict;
+    EXPECT_EQ(d.Contains(""), 0u);
+    EXPECT_EQ(d.Contains("FIX 2"), 0u);
+    EXPECT_EQ(d.Contains("sto"), 0u);
+    EXPECT_EQ(d.Contains("STO i"), 1u);
+}
+
+TEST_F(InstrDictTest, LookupInsertsAbsentKeysAtTheChainEnd)
+{
+    cInstrDict d(120);
+    EXPECT_EQ(d.Contains("ENG"), 0u);
+    d.Lookup("ENG") = &cVantel::OpEng;
+    d.Lookup("LBL") = &cVantel::OpLbl;
+    EXPECT_TRUE(d.Lookup("ENG") == &cVantel::OpEng);
+    EXPECT_TRUE(d.Lookup("LBL") == &cVantel::OpLbl);
+    EXPECT_TRUE(d.Lookup("ln") == nullptr);   // inserted, handler undefined
+    EXPECT_EQ(d.Contains("ln"), 1u);
+    EXPECT_EQ(Chain(d, "ENG"), (std::vector<std::string>{"ENG", "LBL", "ln"}));
+}
+
+TEST_F(InstrDictTest, MnemonicsRunTheirHandlers)
+{
+    SetStack(3, 4);
+    EXPECT_EQ(Run("x<>y"), 1u);
+    EXPECT_EQ(m_pCalc->m_dX, 4);
+    EXPECT_EQ(Run("%"), 1u);
+    EXPECT_EQ(m_pCalc->m_dX, 0.12);
+}
+
+TEST_F(InstrDictTest, CancelledBucketAllocationIsSurvived)
+{
+    m_Platform.AnswerMessageBox(IDRETRY);
+    SetAllocFailures(1);
+    cInstrDict d(120);
+    EXPECT_NE(d.m_apBuckets, nullptr);
+    m_Platform.AnswerMessageBox(IDCANCEL);
+    SetAllocFailures(1);
+    d.Lookup("FIX") = &cVantel::OpFix;   // the node is refused; nothing is inserted
+    EXPECT_EQ(d.Contains("FIX"), 0u);
+    auto aMessages = m_Platform.Messages();
+    ASSERT_EQ(aMessages.size(), 2u);
+    EXPECT_EQ(aMessages[0], g_szNoMemoryText);
+    EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_RETRYCANCEL | MB_ICONSTOP));
+    EXPECT_TRUE(QuitPosted());
+    ResetQuit();
+}
