@@ -1,0 +1,127 @@
+// Program run speed: a tight loop (LBL 1, ISZ, GTO 1) run to its end, and
+// the cost of one line split into executing, repainting the display,
+// highlighting the listing line and pumping the message queue.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "engine/vantel.h"
+#include "program/listing.h"
+#include "wintk/application.h"
+#include "wintk/editbox.h"
+#include "wintk/platform.h"
+
+namespace {
+
+const char g_szLoop[] = "LBL 1\nISZ\nGTO 1\n";
+
+// One calculator with its listing shown on a visible window, so that
+// repaint requests really paint when the queue is pumped.
+struct sBenchCalc {
+    cBaseWindow* pParent = nullptr;
+    cVantel* pCalc = nullptr;
+    sBenchCalc()
+    {
+        InstallQtPlatform();
+        pParent = new cBaseWindow(0);
+        pParent->CreateTopLevel("bench", 0, 0, 500, 700, 0, nullptr, nullptr, 0);
+        pCalc = new cVantel;
+        if (!pCalc->m_pProgList) pCalc->m_pProgList = new cEditBox;
+        if (!pCalc->m_pProgList->m_bCreated)
+            pCalc->m_pProgList->Create(pParent, 0, 0, 240, 600, 0, 1001, 60000, 0);
+        if (pCalc->m_pRegList && !pCalc->m_pRegList->m_bCreated)
+            pCalc->m_pRegList->Create(pParent, 250, 0, 240, 600, 0, 1002, 60000, 0);
+        pCalc->InitRegisterListing();
+        pCalc->m_bSoundOff = 1;
+        pParent->Show();
+        pCalc->LoadProgramText(g_szLoop, sizeof g_szLoop - 1);
+        PumpMessages();
+    }
+};
+
+sBenchCalc& Calc()
+{
+    static sBenchCalc s_calc;
+    return s_calc;
+}
+
+// The whole run loop: ISZ counts R0 up from -passes to 0, then skips the GTO
+// and the R/S after the loop ends the run.
+void BM_RunProgramTightLoop(benchmark::State& state)
+{
+    cVantel& c = *Calc().pCalc;
+    const long nPasses = state.range(0);
+    for (auto _ : state) {
+        c.m_adReg[0] = -(double)nPasses;
+        c.m_nCurLine = 0;
+        c.RunProgram();
+    }
+    // Three lines a pass; the last pass skips its GTO and runs the R/S instead.
+    state.SetItemsProcessed(state.iterations() * (3 * nPasses));
+    state.counters["lines/s"] = benchmark::Counter((double)state.iterations() * 3 * nPasses,
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunProgramTightLoop)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Executing alone: the listing is detached, so no highlight is requested.
+void BM_LineExecute(benchmark::State& state)
+{
+    cVantel& c = *Calc().pCalc;
+    cEditBox* pBox = c.m_pProgList;
+    c.m_pProgList = nullptr;
+    c.m_adReg[0] = -1e9;
+    c.m_nCurLine = 1;
+    c.m_bRunning = 1;
+    for (auto _ : state) {
+        unsigned nLine = c.m_nCurLine;
+        c.ExecuteLine();
+        if (!c.IsJumpLine(nLine)) c.AdvanceLine();
+    }
+    c.m_bRunning = 0;
+    c.m_pProgList = pBox;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LineExecute);
+
+// The display repaint request every executed line makes.
+void BM_LineRepaintRequest(benchmark::State& state)
+{
+    cVantel& c = *Calc().pCalc;
+    for (auto _ : state) c.PaintDisplay();
+    PumpMessages();
+}
+BENCHMARK(BM_LineRepaintRequest);
+
+// Highlighting the next listing line, as the loop does after each line.
+void BM_LineHighlight(benchmark::State& state)
+{
+    cVantel& c = *Calc().pCalc;
+    unsigned nLine = 1;
+    for (auto _ : state) {
+        c.HighlightProgLine(nLine);
+        nLine = nLine % 3 + 1;
+    }
+    PumpMessages();
+}
+BENCHMARK(BM_LineHighlight);
+
+// Pumping the queue after a line, timed alone; it paints what the line's
+// highlight and display update requested.
+void BM_LinePump(benchmark::State& state)
+{
+    cVantel& c = *Calc().pCalc;
+    unsigned nLine = 1;
+    for (auto _ : state) {
+        c.HighlightProgLine(nLine);
+        c.PaintDisplay();
+        nLine = nLine % 3 + 1;
+        auto t0 = std::chrono::steady_clock::now();
+        PumpMessages();
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(BM_LinePump)->UseManualTime();
+
+}  // namespace

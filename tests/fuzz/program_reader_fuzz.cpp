@@ -1,0 +1,103 @@
+// Fuzz target: the program-file reader on arbitrary bytes. The first byte
+// chooses which of the per-line error boxes is answered Cancel (values of
+// 16 and more: none); the rest is the file. After each load the line records
+// and the listing must agree, and writing the program back and reading it
+// again must be just as safe.
+#include <QApplication>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "engine/vantel.h"
+#include "program/listing.h"
+#include "wintk/editbox.h"
+#include "wintk/platform.h"
+
+namespace {
+
+class cFuzzPlatform : public cPlatform {
+public:
+    unsigned m_nCancelAt = 0xFFFF;   // index of the OK/Cancel box answered Cancel
+    unsigned m_nOkCancelBoxes = 0;
+    int MessageBox(cBaseWindow*, const char*, const char*, unsigned nType) override
+    {
+        if ((nType & MB_TYPEMASK) != MB_OKCANCEL) return IDOK;
+        return m_nOkCancelBoxes++ == m_nCancelAt ? IDCANCEL : IDOK;
+    }
+    unsigned FileDialog(sFileDialogRequest&) override { return 0; }
+    unsigned PageSetupDialog(sPageSetupRequest&) override { return 0; }
+    cPrinterDC* DefaultPrinter() override { return nullptr; }
+    cPrinterDC* PrintDialog(sPrintRequest&) override { return nullptr; }
+    unsigned ChooseColour(cBaseWindow*, tColorRef*, tColorRef*) override { return 0; }
+    unsigned ChooseFont(cBaseWindow*, sFontChoice&) override { return 0; }
+    void PlaySound(unsigned) override {}
+    void Beep(unsigned) override {}
+    unsigned ShowHelp(cBaseWindow*, const char*) override { return 0; }
+    unsigned ShellOpen(const char*) override { return 0; }
+};
+
+cFuzzPlatform* g_pPlatform = nullptr;
+cBaseWindow* g_pParent = nullptr;
+cVantel* g_pCalc = nullptr;
+std::string g_sSavePath;
+
+// Records and listing must describe the same program.
+void CheckInvariants(unsigned nLoaded)
+{
+    const cVantel& c = *g_pCalc;
+    if (c.m_bCheckOnly || c.m_aProgLine[0].nListLine != 0) std::abort();
+    unsigned nCount = ListingLineCount(c.m_pProgList);
+    for (unsigned k = 1; k < PROG_LINES; ++k) {
+        const ProgLine& r = c.m_aProgLine[k];
+        if (r.nListLine <= c.m_aProgLine[k - 1].nListLine || r.nListLine + 1 >= nCount) std::abort();
+        char szLine[100];
+        ListingGetLine(c.m_pProgList, r.nListLine, szLine, sizeof szLine);
+        char szNumber[4];
+        std::snprintf(szNumber, sizeof szNumber, "%02u ", k);
+        if (std::strncmp(szLine, szNumber, 3) != 0) std::abort();
+        if (std::strlen(r.szMnemonic) > 17 || std::strlen(r.szOperand) > 2) std::abort();
+    }
+    if (!nLoaded && nCount != 100) std::abort();   // a cancelled load leaves the empty program
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* s_pApp = new QApplication(*pArgc, *pArgv);
+    (void)s_pApp;
+    std::setlocale(LC_NUMERIC, "C");
+    g_pPlatform = new cFuzzPlatform;
+    SetPlatform(g_pPlatform);
+
+    g_pParent = new cBaseWindow;
+    g_pParent->CreateTopLevel("fuzz", 0, 0, 400, 300, 0, nullptr, nullptr, 0);
+    g_pCalc = new cVantel;
+    if (!g_pCalc->m_pProgList) g_pCalc->m_pProgList = new cEditBox;
+    if (!g_pCalc->m_pProgList->m_bCreated)
+        g_pCalc->m_pProgList->Create(g_pParent, 0, 0, 240, 300, 0, 1001, 500000, 0);
+    g_pCalc->ClearProgram();
+    g_sSavePath = (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
+                  "/program_reader_fuzz_" + std::to_string((long)getpid()) + ".txt";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
+{
+    if (nSize == 0) return 0;
+    g_pPlatform->m_nCancelAt = pData[0] < 16 ? pData[0] : 0xFFFF;
+    g_pPlatform->m_nOkCancelBoxes = 0;
+    unsigned nLoaded = g_pCalc->LoadProgramText((const char*)pData + 1, nSize - 1);
+    CheckInvariants(nLoaded);
+
+    if (!g_pCalc->WriteProgram(g_sSavePath.c_str())) return 0;
+    g_pPlatform->m_nCancelAt = 0xFFFF;
+    if (!g_pCalc->LoadProgram(g_sSavePath.c_str())) std::abort();
+    CheckInvariants(1);
+    return 0;
+}
