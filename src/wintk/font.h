@@ -5,6 +5,9 @@
 // fixed-pitch font serves. Creating a font never fails for lack of a face.
 #pragma once
 #include <cstdint>
+#include <memory>
+
+class QFont;
 
 struct sLogFont {
     std::int32_t nHeight;
@@ -49,3 +52,6 @@ void SystemFixedFontRecord(sLogFont& rLogFont);
 enum : int { OEM_FIXED_FONT = 10, ANSI_FIXED_FONT = 11, ANSI_VAR_FONT = 12, SYSTEM_FONT = 13,
              DEVICE_DEFAULT_FONT = 14, SYSTEM_FIXED_FONT = 16, DEFAULT_GUI_FONT = 17 };
 cFont* StockFont(int nWhich);
+
+// Toolkit internal: the toolkit font a cFont stands for (null for null).
+std::shared_ptr<const QFont> QtFontOf(const cFont* pFont);
