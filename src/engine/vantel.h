@@ -324,6 +324,9 @@ public:
     unsigned ReportLoadError(const char* szFormat, unsigned nLine, const char* szLine);
     // Status bar part 0: "filename: " and the path, or UNTITLED.
     void UpdateFileNameStatus();
+    // The number line the current entry created (0: none), so that a number
+    // keyed with memory full cannot overwrite the instruction on line 98.
+    unsigned m_nKeyedNumberLine = 0;
 
     // --- window side (calculator window developer) ---
     // Creates the member objects of construction step 7 (toolbar, program

@@ -144,8 +144,14 @@ unsigned cVantel::RecordInstruction(const char* szFormat, ...)
 
 unsigned cVantel::InsertNumberLine(const char* szText)
 {
-    if (m_nCurLine >= 98) return ReplaceNumberLine(szText);
+    if (m_nCurLine >= 98) {
+        // Memory is full below the current line, as for instructions.
+        m_nKeyedNumberLine = 0;
+        PlayWave(WAVE_REJECT);
+        return 1;
+    }
     m_nCurLine += 1;
+    m_nKeyedNumberLine = m_nCurLine;
     MakeRoomAfterCurrent();
     ProgLine& rLine = m_aProgLine[m_nCurLine];
     rLine.pfnHandler = nullptr;
@@ -166,7 +172,12 @@ unsigned cVantel::InsertNumberLine(const char* szText)
 
 unsigned cVantel::ReplaceNumberLine(const char* szText)
 {
-    if (m_nCurLine >= PROG_LINES) return 0;
+    // Only the number line this entry created may be rewritten.
+    if (m_nCurLine >= PROG_LINES || m_nCurLine == 0 || m_nKeyedNumberLine != m_nCurLine ||
+        m_aProgLine[m_nCurLine].pfnHandler) {
+        PlayWave(WAVE_REJECT);
+        return 1;
+    }
     ProgLine& rLine = m_aProgLine[m_nCurLine];
     rLine.pfnHandler = nullptr;
     rLine.nOperand = 0;

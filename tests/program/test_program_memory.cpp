@@ -121,6 +121,13 @@ TEST_F(ProgramMemory, FullMemoryOnlySounds)
     EXPECT_EQ(m_Platform.Sounds(), std::vector<unsigned>{10051});
     EXPECT_EQ(Listing(), sBefore);
     EXPECT_EQ(m_pCalc->m_nCurLine, 98u);
+
+    // A number keyed there must not overwrite the instruction on line 98.
+    m_Platform.ClearCalls();
+    Keys("5~");
+    EXPECT_EQ(Listing(), sBefore);
+    EXPECT_STREQ(Line(98).szMnemonic, "ENTER");
+    EXPECT_EQ(m_Platform.Sounds(), (std::vector<unsigned>{10051, 10051}));
 }
 
 TEST_F(ProgramMemory, KeyedNumberIsOneLineRewrittenPerKey)
