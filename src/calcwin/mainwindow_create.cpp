@@ -2,6 +2,8 @@
 #include <initializer_list>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSessionManager>
+#include <QWidget>
 
 #include "calcwin/buttonarray.h"
 #include "calcwin/calc_menu.h"
@@ -123,6 +125,15 @@ unsigned cVantel::Create()
     }
     s_nLiveCalcWindows++;
     RegisterCalcMenuHelp();
+    if (QWidget* pFrame = m_hWnd->window()) {
+        // The smallest size the user can drag the window to (318 x 617 with
+        // the frame, 318 x 570 on a 600-row screen).
+        pFrame->setMinimumSize(KEYPAD_WIDTH, nScreen == 600 ? 539 : 586);
+        // The session ending is refused while the program has unsaved changes.
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_hWnd, [this](QSessionManager& rManager) {
+            if (m_bModified) rManager.cancel();
+        });
+    }
 
     // 4. Toolbar: seven standard buttons, then our image 12 for command 209.
     if (m_pToolBar) {

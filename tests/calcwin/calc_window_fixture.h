@@ -1,0 +1,50 @@
+// The real calculator window on the offscreen platform, with helpers that
+// deliver key records, click the keypad, type characters and read the
+// display back from the keypad's pixels.
+#pragma once
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include <QImage>
+#include "calcwin/buttonarray.h"
+#include "engine/vantel.h"
+#include "support/scripted_platform.h"
+
+// Key numbers by their key tops.
+enum : unsigned {
+    K_SST = 1, K_GSB, K_GTO, K_F, K_G, K_XY, K_RDN, K_STO, K_RCL, K_SUM, K_ENTER, K_CHS, K_EEX, K_CLX,
+    K_MINUS, K_7, K_8, K_9, K_PLUS, K_4, K_5, K_6, K_TIMES, K_1, K_2, K_3, K_DIV, K_0, K_POINT, K_RS,
+    SW_STACK, SW_PRGM
+};
+
+class cCalcWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Key records straight to OnKey.
+    void Press(unsigned nKey);
+    void Release(unsigned nKey);
+    void Tap(unsigned nKey);
+    // Blank-separated key tops: "5 STO . 5", "f SST 4", "g R/S"...
+    void Keys(const char* szSequence);
+    static unsigned KeyOf(const std::string& sTop);
+
+    // Mouse on the keypad, in keypad client coordinates.
+    void MouseDown(int x, int y);
+    void MouseMove(int x, int y);
+    void MouseUp(int x, int y);
+    // Centre of a key's rectangle as the keypad holds it.
+    void KeyCentre(unsigned nKey, int& x, int& y) const;
+    void ClickKey(unsigned nKey);
+    // A typed character as the keyboard delivers it to the main window.
+    void TypeKey(int nQtKey, const char* szText, unsigned nModifiers = 0);
+
+    // What the user sees: the keypad's picture as painted now.
+    QImage KeypadPicture() const;
+
+    std::vector<unsigned> Sounds() const { return m_Platform.Sounds(); }
+
+    cScriptedPlatform m_Platform;
+    cVantel* m_pCalc = nullptr;
+};

@@ -1,0 +1,185 @@
+// The welcome, options and about dialogs, driven as a user would while
+// they run modally, and the side-window rules the options choose.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
+#include "calcwin/about_dialog.h"
+#include "calcwin/calc_menu.h"
+#include "calcwin/calc_window_fixture.h"
+#include "calcwin/options_dialog.h"
+#include "calcwin/welcome_dialog.h"
+#include "wintk/editbox.h"
+#include "wintk/menu.h"
+
+namespace {
+
+// Runs fn on the modal dialog once it is up.
+void OnModal(std::function<void(QDialog*)> fn)
+{
+    QTimer::singleShot(0, [fn] {
+        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(p, nullptr);
+        fn(p);
+    });
+}
+
+QAbstractButton* Button(QDialog* p, const char* szName)
+{
+    auto* pButton = p->findChild<QAbstractButton*>(szName);
+    EXPECT_NE(pButton, nullptr) << szName;
+    return pButton;
+}
+
+void PressEscape(QWidget* p)
+{
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(p, &ev);
+}
+
+TEST(WelcomeDialog, EscapeClosesAtOnceWithoutTheSound)
+{
+    cScriptedPlatform platform;
+    unsigned bOkEnabled = 1;
+    OnModal([&](QDialog* p) {
+        EXPECT_EQ(p->windowTitle().toStdString(), "Welcome to Vantel.exe");
+        bOkEnabled = Button(p, "OK")->isEnabled();
+        PressEscape(p);
+    });
+    EXPECT_EQ(ShowWelcomeDialog(), 2);
+    EXPECT_EQ(bOkEnabled, 0u);
+    EXPECT_TRUE(platform.Sounds().empty());
+}
+
+TEST(WelcomeDialog, OkComesWithTheSoundWhenTheTimerFires)
+{
+    cScriptedPlatform platform;
+    OnModal([&](QDialog* p) {
+        auto* pTimer = p->findChild<QTimer*>("timer3010");
+        ASSERT_NE(pTimer, nullptr);
+        EXPECT_EQ(pTimer->interval(), 2000);
+        QMetaObject::invokeMethod(pTimer, "timeout");
+        EXPECT_EQ(platform.Sounds(), std::vector<unsigned>{10055});
+        EXPECT_FALSE(pTimer->isActive());
+        QAbstractButton* pOk = Button(p, "OK");
+        EXPECT_TRUE(pOk->isEnabled());
+        pOk->click();
+    });
+    EXPECT_EQ(ShowWelcomeDialog(), 1);
+}
+
+TEST(WelcomeDialog, PlaysEvenWhenTheCalculatorIsSilent)
+{
+    cScriptedPlatform platform;
+    cVantel calc;
+    calc.m_bSoundOff = 1;
+    OnModal([&](QDialog* p) {
+        QMetaObject::invokeMethod(p->findChild<QTimer*>("timer3010"), "timeout");
+        Button(p, "OK")->click();
+    });
+    ShowWelcomeDialog();
+    EXPECT_EQ(platform.Sounds(), std::vector<unsigned>{10055});
+}
+
+using Options = cCalcWindowTest;
+
+// Opens the options dialog with command 404, sets the controls and presses
+// OK (or Cancel).
+void ChooseOptions(cVantel* pCalc, unsigned bKeepProg, unsigned bKeepReg, unsigned bTrace, unsigned bSounds,
+                   const char* szButton = "1")
+{
+    OnModal([=](QDialog* p) {
+        EXPECT_EQ(p->windowTitle().toStdString(), "Vantel Options");
+        Button(p, bKeepProg ? "1031" : "1032")->setChecked(true);
+        Button(p, bKeepReg ? "1033" : "1034")->setChecked(true);
+        Button(p, "1035")->setChecked(bTrace != 0);
+        Button(p, "1036")->setChecked(bSounds != 0);
+        Button(p, szButton)->click();
+    });
+    pCalc->OnCommand(CMD_OPTIONS, 0);
+}
+
+TEST_F(Options, StartValuesAreShownChecked)
+{
+    OnModal([](QDialog* p) {
+        EXPECT_TRUE(Button(p, "1032")->isChecked());
+        EXPECT_TRUE(Button(p, "1034")->isChecked());
+        EXPECT_FALSE(Button(p, "1035")->isChecked());
+        EXPECT_TRUE(Button(p, "1036")->isChecked());
+        Button(p, "2")->click();
+    });
+    m_pCalc->OnCommand(CMD_OPTIONS, 0);
+}
+
+TEST_F(Options, KeepingBothListingsOpenShowsThemAtOnce)
+{
+    int nWidth = m_pCalc->ClientWidth();
+    ChooseOptions(m_pCalc, 1, 1, 1, 1);
+    EXPECT_EQ(m_pCalc->m_bKeepProgList, 1u);
+    EXPECT_EQ(m_pCalc->m_bKeepRegList, 1u);
+    EXPECT_EQ(m_pCalc->m_bTrace, 1u);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->m_pRegList->m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsEnabled(CMD_HIGHLIGHT), 1u);
+    EXPECT_GT(m_pCalc->ClientWidth(), nWidth);
+    // Run mode keeps the program listing; program mode keeps the registers.
+    Release(SW_PRGM);
+    EXPECT_EQ(m_pCalc->m_pRegList->m_bVisible, 1u);
+    Press(SW_PRGM);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 1u);
+}
+
+TEST_F(Options, OpenUponProgramModeLeavesTheListingUntilRunMode)
+{
+    ChooseOptions(m_pCalc, 1, 0, 0, 1);
+    Release(SW_PRGM);
+    ChooseOptions(m_pCalc, 0, 0, 0, 1);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 1u);
+    Press(SW_PRGM);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 0u);
+}
+
+TEST_F(Options, ProgramModeHidesTheRegistersUnlessKept)
+{
+    Press(K_SST);
+    Release(K_SST);
+    ASSERT_EQ(m_pCalc->m_pRegList->m_bVisible, 1u);
+    Release(SW_PRGM);
+    EXPECT_EQ(m_pCalc->m_pRegList->m_bVisible, 0u);
+}
+
+TEST_F(Options, SoundOffSilencesTheNextKeys)
+{
+    ChooseOptions(m_pCalc, 0, 0, 0, 0);
+    EXPECT_EQ(m_pCalc->m_bSoundOff, 1u);
+    m_Platform.ClearCalls();
+    Keys("5 . .");
+    Press(SW_STACK);
+    EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(Options, CancelAfterChangingEverythingChangesNothing)
+{
+    ChooseOptions(m_pCalc, 1, 1, 1, 0, "2");
+    EXPECT_EQ(m_pCalc->m_bKeepProgList, 0u);
+    EXPECT_EQ(m_pCalc->m_bKeepRegList, 0u);
+    EXPECT_EQ(m_pCalc->m_bTrace, 0u);
+    EXPECT_EQ(m_pCalc->m_bSoundOff, 0u);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 0u);
+    EXPECT_EQ(m_pCalc->m_pRegList->m_bVisible, 0u);
+}
+
+TEST_F(Options, AboutBoxNamesTheProgramAndCloses)
+{
+    OnModal([](QDialog* p) {
+        EXPECT_EQ(p->windowTitle().toStdString(), "About Vantel");
+        PressEscape(p);
+    });
+    m_pCalc->OnCommand(CMD_ABOUT, 0);
+    OnModal([](QDialog* p) { Button(p, "OK")->click(); });
+    EXPECT_EQ(ShowAboutDialog(m_pCalc), 1);
+}
+
+}  // namespace

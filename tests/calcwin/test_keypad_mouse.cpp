@@ -1,0 +1,205 @@
+// The keypad under the mouse: key images, one press and one release per
+// click even when the pointer slides off, and the switch drags with their
+// exact firing points.
+#include <vector>
+#include <QApplication>
+#include "calcwin/calc_window_fixture.h"
+#include "calcwin/keytable.h"
+
+namespace {
+
+// Records what the keypad fires, beside the calculator's own listener.
+struct sRecorder : public cCallbackObj {
+    sRecorder() : cCallbackObj(0) {}
+    std::vector<KeyRecord> aKeys;
+    unsigned nPaints = 0;
+    void OnKey(cCallbackObj*, void* p, std::uint32_t) { aKeys.push_back(*static_cast<KeyRecord*>(p)); }
+    void OnPaint(cCallbackObj*, void*, std::uint32_t) { nPaints++; }
+};
+
+class Keypad : public cCalcWindowTest {
+protected:
+    void SetUp() override
+    {
+        cCalcWindowTest::SetUp();
+        m_pKeypad = m_pCalc->m_pKeypad;
+        ASSERT_NE(m_pKeypad, nullptr);
+        m_pKeypad->Register(&m_KeyRec);
+        m_pKeypad->Register(&m_PaintRec);
+    }
+    void TearDown() override
+    {
+        if (m_pCalc && m_pCalc->m_pKeypad) {
+            m_pKeypad->Unregister(&m_KeyRec);
+            m_pKeypad->Unregister(&m_PaintRec);
+        }
+        cCalcWindowTest::TearDown();
+    }
+    // Knob top-left corner of switch i in keypad coordinates.
+    void KnobAt(unsigned i, int& x, int& y)
+    {
+        const sRect* p = m_pKeypad->SwitchRectOf(i);
+        x = p->left + m_pKeypad->SwitchPosition(i);
+        y = p->top;
+    }
+    sRecorder m_Rec;
+    cCallbackRec m_KeyRec{0, &m_Rec, &sRecorder::OnKey, 0};
+    cCallbackRec m_PaintRec{1, &m_Rec, &sRecorder::OnPaint, 0};
+    cButtonArray* m_pKeypad = nullptr;
+};
+
+TEST_F(Keypad, KeysAndSwitchesSitWhereTheTableSays)
+{
+    ASSERT_EQ(m_pKeypad->KeyCount(), 30u);
+    ASSERT_EQ(m_pKeypad->SwitchCount(), 2u);
+    const int nOffset = m_pCalc->m_nDisplayOffset;
+    for (const sKeyDef& k : g_aKeyTable) {
+        const sRect* p = m_pKeypad->KeyRectOf(k.nKey);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->left, k.nX);
+        EXPECT_EQ(p->top, k.nY - nOffset);
+        EXPECT_EQ(p->right - p->left, k.nWidth);
+        EXPECT_EQ(p->bottom - p->top, k.nHeight);
+    }
+    EXPECT_EQ(m_pKeypad->SwitchPosition(0), 0);
+    EXPECT_EQ(m_pKeypad->SwitchPosition(1), 12);
+}
+
+TEST_F(Keypad, ClickOnAKeyFiresPressThenRelease)
+{
+    int x, y;
+    KeyCentre(K_7, x, y);
+    MouseDown(x, y);
+    ASSERT_EQ(m_Rec.aKeys.size(), 1u);
+    EXPECT_EQ(m_Rec.aKeys[0].nKey, (unsigned)K_7);
+    EXPECT_EQ(m_Rec.aKeys[0].nState, 1u);
+    EXPECT_EQ(m_pKeypad->PressedKey(), K_7 - 1);
+    MouseUp(x, y);
+    ASSERT_EQ(m_Rec.aKeys.size(), 2u);
+    EXPECT_EQ(m_Rec.aKeys[1].nState, 0u);
+    EXPECT_EQ(m_pKeypad->PressedKey(), -1);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 7);
+}
+
+TEST_F(Keypad, SlidingOffAKeyReleasesItOnce)
+{
+    int x, y;
+    KeyCentre(K_5, x, y);
+    const sRect* p = m_pKeypad->KeyRectOf(K_5);
+    MouseDown(x, y);
+    MouseMove(x, p->bottom + 3);   // off the key: the release comes here
+    ASSERT_EQ(m_Rec.aKeys.size(), 2u);
+    EXPECT_EQ(m_Rec.aKeys[1].nState, 0u);
+    MouseMove(x, y);               // back on the key: no new press
+    MouseUp(x, y);
+    EXPECT_EQ(m_Rec.aKeys.size(), 2u);
+}
+
+TEST_F(Keypad, PressedKeyShowsItsPressedImage)
+{
+    int x, y;
+    KeyCentre(K_8, x, y);
+    const sRect* p = m_pKeypad->KeyRectOf(K_8);
+    QRect rc(p->left, p->top, p->right - p->left, p->bottom - p->top);
+    QImage before = KeypadPicture().copy(rc);
+    MouseDown(x, y);
+    QImage pressed = KeypadPicture().copy(rc);
+    MouseUp(x, y);
+    QImage after = KeypadPicture().copy(rc);
+    EXPECT_NE(before, pressed);
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(Keypad, ClickBesideAKnobDoesNothing)
+{
+    const sRect* p = m_pKeypad->SwitchRectOf(0);
+    // Knob of switch 31 covers 0..24; the right end of the switch is bare.
+    MouseDown(p->right - 3, p->top + 5);
+    MouseMove(p->left, p->top + 5);
+    MouseUp(p->left, p->top + 5);
+    EXPECT_TRUE(m_Rec.aKeys.empty());
+    EXPECT_EQ(m_pKeypad->DraggedSwitch(), -1);
+}
+
+struct sDragCase {
+    const char* szName;
+    unsigned nSwitch;
+    int nFirstQuiet;    // offset reached without firing
+    int nFires;         // offset at which the record fires
+    unsigned nState;    // its state
+    int nStored;        // stored position afterwards
+};
+
+class SwitchDrag : public Keypad, public ::testing::WithParamInterface<sDragCase> {};
+
+TEST_P(SwitchDrag, FiresOnceAtTheMiddle)
+{
+    const sDragCase& c = GetParam();
+    int kx, ky;
+    KnobAt(c.nSwitch, kx, ky);
+    const sRect* p = m_pKeypad->SwitchRectOf(c.nSwitch);
+    const int nGrab = 5;   // pointer inside the knob, 5 pixels from its left
+    MouseDown(kx + nGrab, ky + 4);
+    MouseMove(p->left + c.nFirstQuiet + nGrab, ky + 4);
+    EXPECT_TRUE(m_Rec.aKeys.empty()) << "offset " << c.nFirstQuiet;
+    MouseMove(p->left + c.nFires + nGrab, ky + 4);
+    ASSERT_EQ(m_Rec.aKeys.size(), 1u) << "offset " << c.nFires;
+    EXPECT_EQ(m_Rec.aKeys[0].nKey, 31u + c.nSwitch);
+    EXPECT_EQ(m_Rec.aKeys[0].nState, c.nState);
+    EXPECT_EQ(m_pKeypad->SwitchPosition(c.nSwitch), c.nStored);
+    MouseUp(p->left + c.nFires + nGrab, ky + 4);
+    EXPECT_EQ(m_Rec.aKeys.size(), 1u);
+}
+
+const sDragCase g_aDrags[] = {
+    {"StackSwitchRightPassingSix", 0, 6, 7, 1, 12},
+    {"ProgramSwitchLeftAtSix", 1, 7, 6, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calc, SwitchDrag, ::testing::ValuesIn(g_aDrags),
+                         [](const ::testing::TestParamInfo<sDragCase>& i) { return std::string(i.param.szName); });
+
+TEST_F(Keypad, DraggingTheProgramSwitchEntersProgramMode)
+{
+    int kx, ky;
+    KnobAt(1, kx, ky);
+    MouseDown(kx + 2, ky + 4);
+    MouseMove(kx + 2 - 12, ky + 4);
+    MouseUp(kx + 2 - 12, ky + 4);
+    EXPECT_EQ(m_pCalc->m_bProgMode, 1u);
+    KnobAt(1, kx, ky);
+    MouseDown(kx + 2, ky + 4);
+    MouseMove(kx + 2 + 12, ky + 4);
+    MouseUp(kx + 2 + 12, ky + 4);
+    EXPECT_EQ(m_pCalc->m_bProgMode, 0u);
+}
+
+TEST_F(Keypad, KnobWidthIsKeptBelowTheSwitchWidth)
+{
+    cButtonArray pad;
+    pad.AddSwitch(0, 0, 36, 14, 40, 0);
+    EXPECT_EQ(pad.SwitchKnobWidth(0), 35);
+    pad.AddSwitch(0, 20, 36, 14, 24, 13);   // past the right end: starts at 0
+    EXPECT_EQ(pad.SwitchPosition(1), 0);
+}
+
+TEST_F(Keypad, RepaintOfTheDisplayAreaCallsThePaintSlotOnce)
+{
+    QApplication::processEvents();
+    m_Rec.nPaints = 0;
+    m_pKeypad->Invalidate(sRect{50, 50, 60, 60});
+    m_pKeypad->Update();
+    EXPECT_EQ(m_Rec.nPaints, 1u);
+    m_Rec.nPaints = 0;
+    m_pKeypad->Invalidate(sRect{40, 400, 60, 420});   // far from the display
+    m_pKeypad->Update();
+    EXPECT_EQ(m_Rec.nPaints, 0u);
+}
+
+TEST_F(Keypad, SecondImageBitmapIsRefused)
+{
+    EXPECT_EQ(m_pKeypad->SetKeyBitmap(1012), 0u);
+    EXPECT_EQ(m_pKeypad->SetSwitchBitmap(1013, 14), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The calculator window: its start state, the keyboard, commands and their
+// enabling, closing, layout of the side windows and help.
+#include <algorithm>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include "calcwin/calc_menu.h"
+#include "calcwin/calc_window_fixture.h"
+#include "calcwin/keytable.h"
+#include "wintk/application.h"
+#include "wintk/editbox.h"
+#include "wintk/menu.h"
+#include "wintk/statusbar.h"
+#include "wintk/toolbar.h"
+
+namespace {
+
+using MainWindow = cCalcWindowTest;
+
+int KeypadTop(cVantel* p) { return p->m_pKeypad->m_hWnd->geometry().top(); }
+
+TEST_F(MainWindow, StartsWithOnlyTheKeypadBetweenTheBars)
+{
+    cMenu* pMenu = m_pCalc->GetMenu();
+    ASSERT_NE(pMenu, nullptr);
+    char szTitle[32];
+    m_pCalc->GetTitle(szTitle, sizeof szTitle);
+    EXPECT_STREQ(szTitle, "Vantel");
+    EXPECT_FALSE(m_pCalc->m_hWnd->window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(m_pCalc->m_pToolBar->m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->m_pStatusBar->m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 0u);
+    EXPECT_EQ(m_pCalc->m_pRegList->m_bVisible, 0u);
+    EXPECT_EQ(pMenu->IsChecked(CMD_TOOLBAR), 1u);
+    EXPECT_EQ(pMenu->IsChecked(CMD_STATUSBAR), 1u);
+    EXPECT_EQ(pMenu->IsChecked(CMD_GRAPH), 0u);
+    EXPECT_EQ(pMenu->IsEnabled(CMD_HIGHLIGHT), 0u);
+    EXPECT_EQ(m_pCalc->m_pToolBar->GetState(CMD_HIGHLIGHT), (int)TBSTATE_INDETERMINATE);
+    EXPECT_EQ(m_pCalc->m_pToolBar->GetState(CMD_OPTIONS), (int)TBSTATE_ENABLED);
+    EXPECT_EQ(m_pCalc->ClientWidth(), KEYPAD_WIDTH);
+    EXPECT_STREQ(m_pCalc->m_szX, "+0.00");
+}
+
+TEST_F(MainWindow, MenuItemsCarryTheirTexts)
+{
+    cMenu* pMenu = m_pCalc->GetMenu();
+    struct {
+        unsigned nId;
+        const char* szText;
+    } aItems[] = {{CMD_NEW, "&New\tCtrl+N"}, {CMD_SAVE_AS, "Save &As..."}, {CMD_EXIT, "E&xit\tCtrl+E"},
+                  {CMD_DELETE, "&Delete\tDel"}, {CMD_HIGHLIGHT, "Repair &Highlight"},
+                  {CMD_OPTIONS, "&Options..."}, {CMD_ABOUT, "&About Vantel..."}};
+    for (auto& r : aItems) EXPECT_STREQ(pMenu->ItemText(r.nId), r.szText) << r.nId;
+}
+
+TEST_F(MainWindow, TypedCharactersPressAndReleaseTheirKeys)
+{
+    TypeKey(Qt::Key_2, "2");
+    TypeKey(Qt::Key_Return, "\r");
+    TypeKey(Qt::Key_3, "3");
+    TypeKey(Qt::Key_Plus, "+");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 5);
+    TypeKey(Qt::Key_Period, ".");
+    TypeKey(Qt::Key_5, "5");
+    TypeKey(Qt::Key_E, "e");
+    TypeKey(Qt::Key_2, "2");
+    EXPECT_STREQ(m_pCalc->m_szDisplay, "+0.5e+02");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 50);
+}
+
+TEST_F(MainWindow, CharacterWithoutKeyOnlyBeeps)
+{
+    TypeKey(Qt::Key_X, "x");
+    EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_REJECT});
+    EXPECT_STREQ(m_pCalc->m_szLastOp, "");
+}
+
+TEST_F(MainWindow, HidingTheToolbarMovesTheKeypadUp)
+{
+    int nTop = KeypadTop(m_pCalc);
+    int nBar = m_pCalc->m_pToolBar->m_hWnd->height();
+    ASSERT_GT(nBar, 0);
+    m_pCalc->OnCommand(CMD_TOOLBAR, 0);
+    EXPECT_EQ(m_pCalc->m_pToolBar->m_bVisible, 0u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_TOOLBAR), 0u);
+    EXPECT_EQ(KeypadTop(m_pCalc), nTop - nBar);
+    m_pCalc->OnCommand(CMD_TOOLBAR, 0);
+    EXPECT_EQ(KeypadTop(m_pCalc), nTop);
+    m_pCalc->OnCommand(CMD_STATUSBAR, 0);
+    EXPECT_EQ(m_pCalc->m_pStatusBar->m_bVisible, 0u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_STATUSBAR), 0u);
+}
+
+struct sSplitCase {
+    int nSpare;
+    int nProg;
+    int nReg;
+};
+
+class ListingSplit : public cCalcWindowTest, public ::testing::WithParamInterface<sSplitCase> {};
+
+TEST_P(ListingSplit, SharesTheSpareWidth)
+{
+    const sSplitCase& c = GetParam();
+    m_pCalc->ShowProgListing(1);
+    m_pCalc->ShowRegListing(1);
+    m_pCalc->Layout(KEYPAD_WIDTH + c.nSpare, 600);
+    EXPECT_EQ(m_pCalc->m_nProgListWidth, c.nProg);
+    EXPECT_EQ(m_pCalc->m_nRegListWidth, c.nReg);
+    EXPECT_EQ(m_pCalc->m_pRegList->m_hWnd->geometry().left(), KEYPAD_WIDTH + c.nProg);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, ListingSplit,
+                         ::testing::Values(sSplitCase{300, 150, 150}, sSplitCase{500, 290, 210}));
+
+TEST_F(MainWindow, ProgramModeShowsTheListingAndRunModeHidesIt)
+{
+    int nWidth = m_pCalc->ClientWidth();
+    Release(SW_PRGM);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->m_pRegList->m_bVisible, 0u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsEnabled(CMD_HIGHLIGHT), 1u);
+    EXPECT_EQ(m_pCalc->ClientWidth(), nWidth + m_pCalc->m_nProgListWidth);
+    Press(SW_PRGM);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 0u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsEnabled(CMD_HIGHLIGHT), 0u);
+    EXPECT_EQ(m_pCalc->ClientWidth(), nWidth);
+}
+
+TEST_F(MainWindow, SingleStepInRunModeShowsBothListings)
+{
+    Press(K_SST);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->m_pRegList->m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsEnabled(CMD_HIGHLIGHT), 1u);
+    EXPECT_STREQ(m_pCalc->m_szDisplay, "01 R/S");
+    Release(K_SST);
+    EXPECT_EQ(m_pCalc->m_nCurLine, 2u);
+}
+
+TEST_F(MainWindow, ClosingAskedToSaveStaysOpenOnCancel)
+{
+    m_pCalc->m_bModified = 1;
+    m_Platform.AnswerMessageBox(IDCANCEL);
+    m_pCalc->Close();
+    EXPECT_NE(m_pCalc->m_hWnd, nullptr);
+    EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Save current changes in UNTITLED?"});
+    EXPECT_EQ(QuitPosted(), 0u);
+}
+
+TEST_F(MainWindow, ClosingWithoutChangesEndsTheLoop)
+{
+    m_pCalc->OnCommand(CMD_EXIT, 0);
+    EXPECT_EQ(m_pCalc->m_hWnd, nullptr);
+    EXPECT_EQ(QuitPosted(), 1u);
+    EXPECT_EQ(PostedQuitCode(), 0);
+}
+
+TEST_F(MainWindow, ClosingWhileAProgramRunsIsRefused)
+{
+    m_pCalc->m_bRunning = 1;
+    m_Platform.AnswerMessageBox(IDOK);
+    m_pCalc->Close();
+    EXPECT_NE(m_pCalc->m_hWnd, nullptr);
+    EXPECT_EQ(m_Platform.Messages(),
+              std::vector<std::string>{
+                  "Not allowed while a calculator\nprogram is running (hit any\ncalculator key to halt the program)\n"});
+    m_pCalc->m_bRunning = 0;
+}
+
+TEST_F(MainWindow, UndoOnTheReadOnlyListingHasNothingToUndo)
+{
+    m_Platform.AnswerMessageBox(IDOK);
+    m_pCalc->OnCommand(CMD_UNDO, 0);
+    EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Nothing to undo"});
+}
+
+TEST_F(MainWindow, EditMenuOffersOnlyCopyOfASelectionAndSelectAll)
+{
+    cMenu* pEdit = m_pCalc->GetMenu()->SubMenu(1);
+    ASSERT_NE(pEdit, nullptr);
+    m_pCalc->OnInitMenuPopup(pEdit, 1);
+    for (unsigned nId : {CMD_UNDO, CMD_CUT, CMD_PASTE, CMD_DELETE}) EXPECT_EQ(pEdit->IsEnabled(nId), 0u) << nId;
+    EXPECT_EQ(pEdit->IsEnabled(CMD_SELECT_ALL), 1u);
+    m_pCalc->OnCommand(CMD_SELECT_ALL, 0);
+    m_pCalc->OnInitMenuPopup(pEdit, 1);
+    EXPECT_EQ(pEdit->IsEnabled(CMD_COPY), 1u);
+    EXPECT_EQ(pEdit->IsEnabled(CMD_CUT), 0u);
+}
+
+TEST_F(MainWindow, HelpFallsBackToTheIntroductionPageThenTheMessage)
+{
+    m_Platform.AnswerShowHelp(0);
+    m_Platform.AnswerShellOpen(0);
+    m_Platform.AnswerMessageBox(IDOK);
+    m_pCalc->OnCommand(CMD_HELP, 0);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: HtmlHelp() failed to find the VANTEL.CHM file.\n", 0), 0u);
+    m_Platform.ClearCalls();
+    m_Platform.AnswerShowHelp(1);
+    m_pCalc->OnCommand(CMD_HELP, 0);
+    EXPECT_TRUE(m_Platform.Calls("ShellOpen").empty());
+    EXPECT_TRUE(m_Platform.Messages().empty());
+}
+
+TEST_F(MainWindow, StatusBarShowsMenuHelp)
+{
+    char sz[130];
+    m_pCalc->OnMenuSelect(CMD_NEW, 0, m_pCalc->GetMenu()->SubMenu(0));
+    EXPECT_EQ(m_pCalc->m_pStatusBar->IsSimple(), 1u);
+    m_pCalc->m_pStatusBar->GetText(255, sz, sizeof sz);
+    EXPECT_STREQ(sz, "Creates a new program");
+    m_pCalc->OnMenuSelect(0, MF_MENUCLOSED, nullptr);
+    EXPECT_EQ(m_pCalc->m_pStatusBar->IsSimple(), 0u);
+    m_pCalc->m_pStatusBar->GetText(0, sz, sizeof sz);
+    EXPECT_STREQ(sz, "filename: UNTITLED");
+    // The toolbar's tooltips read the same table.
+    EXPECT_GT(m_pCalc->m_pToolBar->TooltipText(CMD_HIGHLIGHT, sz, sizeof sz), 0u);
+    EXPECT_STREQ(sz, "Displays the next statement to be executed");
+}
+
+// --- programs -------------------------------------------------------------
+
+TEST_F(MainWindow, ProgramKeyedInProgramModeRunsWithRunStop)
+{
+    Keys("3");
+    Release(SW_PRGM);
+    Keys("2 *");
+    Press(SW_PRGM);
+    ASSERT_EQ(m_pCalc->m_bProgMode, 0u);
+    Keys("GTO . 0 0");
+    Press(K_RS);
+    EXPECT_STREQ(m_pCalc->m_szDisplay, "01 +2.");
+    Release(K_RS);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 6);
+    EXPECT_EQ(m_pCalc->m_bRunning, 0u);
+    EXPECT_STREQ(m_pCalc->m_szKeystrokes, "");
+}
+
+TEST_F(MainWindow, ClickHaltsARunningProgram)
+{
+    Release(SW_PRGM);
+    Keys("g GTO 0 GTO 0");   // LBL 0, GTO 0: runs until halted
+    Press(SW_PRGM);
+    Keys("GTO . 0 0");
+    Keys("7");
+    unsigned bSawRunning = 0;
+    QTimer::singleShot(50, [&] {
+        bSawRunning = m_pCalc->m_bRunning;
+        ClickKey(K_5);
+    });
+    m_Platform.ClearCalls();
+    Tap(K_RS);
+    EXPECT_EQ(bSawRunning, 1u);
+    EXPECT_EQ(m_pCalc->m_bRunning, 0u);
+    EXPECT_STREQ(m_pCalc->m_szKeystrokes, "");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 7);   // the halting key did not key a 5
+    std::vector<unsigned> aSounds = Sounds();
+    EXPECT_NE(std::find(aSounds.begin(), aSounds.end(), (unsigned)WAVE_HALTED), aSounds.end());
+    // New, Open, Exit and Options work again.
+    EXPECT_EQ(m_pCalc->GetMenu()->IsEnabled(CMD_NEW), 1u);
+}
+
+TEST_F(MainWindow, CommandsThatARunForbidsAreGrayedWhileItRuns)
+{
+    Release(SW_PRGM);
+    Keys("g GTO 0 GTO 0");
+    Press(SW_PRGM);
+    Keys("GTO . 0 0");
+    unsigned anEnabled[4] = {9, 9, 9, 9};
+    QTimer::singleShot(30, [&] {
+        unsigned i = 0;
+        for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_EXIT, CMD_OPTIONS}) anEnabled[i++] = m_pCalc->GetMenu()->IsEnabled(nId);
+        m_pCalc->TypeChar(27);
+    });
+    Tap(K_RS);
+    for (unsigned n : anEnabled) EXPECT_EQ(n, 0u);
+    EXPECT_EQ(m_pCalc->m_bRunning, 0u);
+}
+
+}  // namespace
