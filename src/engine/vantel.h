@@ -327,6 +327,9 @@ public:
     // The number line the current entry created (0: none), so that a number
     // keyed with memory full cannot overwrite the instruction on line 98.
     unsigned m_nKeyedNumberLine = 0;
+    // The program came from a file that is not UTF-8: it is kept as Latin-1
+    // and saved the same way, so its bytes survive a load and a save.
+    unsigned m_bLatin1File = 0;
 
     // --- window side (calculator window developer) ---
     // Creates the member objects of construction step 7 (toolbar, program

@@ -65,7 +65,8 @@ unsigned cVantel::ReportLoadError(const char* szFormat, unsigned nLine, const ch
 unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
 {
     std::vector<std::string> aLines;
-    SplitSourceLines(pData, nSize, aLines);
+    unsigned bUtf8 = IsValidUtf8(pData, nSize);
+    SplitSourceLines(pData, nSize, aLines, bUtf8);
 
     m_bCheckOnly = 1;
     m_nCurLine = 0;
@@ -76,10 +77,12 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
     unsigned nListLine = 1;
     unsigned bAborted = 0;
 
-    for (const std::string& sLine : aLines) {
-        const char* szLine = sLine.c_str();
+    for (const std::string& sRawLine : aLines) {
         sSourceLine src;
-        ParseSourceLine(szLine, DictContains, &m_Dict, src);
+        ParseSourceLine(sRawLine.c_str(), DictContains, &m_Dict, src);
+        // What the listing and the messages show.
+        const std::string sLine = bUtf8 ? sRawLine : Latin1ToUtf8(sRawLine);
+        const char* szLine = sLine.c_str();
         const char* szError = nullptr;
         switch (src.nKind) {
         case SRC_BLANK:
@@ -144,6 +147,7 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
         m_nRetDepth = 0;
         return 0;
     }
+    m_bLatin1File = !bUtf8;
     for (; k < PROG_LINES; ++k, ++nListLine) {
         SetRunStopLine(k, nListLine);
         AppendListingLine(sListing, g_szNumbered, k, "R/S");
@@ -159,21 +163,23 @@ unsigned cVantel::WriteProgram(const char* szPath)
 {
     unsigned nCount = ListingLineCount(m_pProgList);
     int nLast = (int)nCount - 2;   // the last listing line with text
-    char szLine[100];
-    auto TextOf = [&](int nLine) -> const char* {
-        ListingGetLine(m_pProgList, (unsigned)nLine, szLine, sizeof szLine);   // 97 characters
-        return std::strlen(szLine) >= 3 ? szLine + 3 : "";
+    // A listing line of at most 97 characters, without its line number (or
+    // the blanks or "-- " in its place).
+    auto TextOf = [&](int nLine) -> std::string {
+        char szLine[600];
+        ListingGetLine(m_pProgList, (unsigned)nLine, szLine, sizeof szLine);
+        std::string s = szLine;
+        if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0) s.resize(s.size() - 2);
+        s = CutUtf8(s, 97);
+        return s.size() >= 3 ? s.substr(3) : std::string();
     };
     // Trailing R/S lines are the unused rest of memory, not part of the program.
-    while (nLast >= 1 && std::strncmp(TextOf(nLast), "R/S", 3) == 0) --nLast;
+    while (nLast >= 1 && TextOf(nLast).compare(0, 3, "R/S") == 0) --nLast;
     if (nLast < 0) nLast = 0;
 
     std::string sFile;
     for (int nLine = 1; nLine <= nLast; ++nLine) {
-        std::string sText = TextOf(nLine);
-        if (sText.size() >= 2 && sText.compare(sText.size() - 2, 2, "\r\n") == 0)
-            sText.resize(sText.size() - 2);
-        sFile += sText;
+        sFile += m_bLatin1File ? Utf8ToLatin1(TextOf(nLine)) : TextOf(nLine);
         sFile += '\n';
     }
     return WriteFileSafely(szPath, sFile.data(), sFile.size());

@@ -245,6 +245,7 @@ unsigned cVantel::ClearProgram()
     ListingSetText(m_pProgList, sText.c_str());
 
     m_bModified = 0;
+    m_bLatin1File = 0;
     m_szFileName[0] = '\0';
     UpdateFileNameStatus();
     m_nCurLine = 0;

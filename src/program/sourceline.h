@@ -16,8 +16,19 @@ constexpr unsigned MAX_PIECE_CHARS = 511;
 // Splits file contents into the lines the reader sees: LF or CR LF ends a
 // line (the end is dropped), a line longer than 511 characters is taken as
 // several lines, and a line stops at an embedded NUL as a C string would.
-// Each line is cut after its 95th character.
-void SplitSourceLines(const char* pData, std::size_t nSize, std::vector<std::string>& aLines);
+// Each line is cut after its 95th character. With bUtf8 a character is a
+// whole UTF-8 sequence, which is never split; otherwise it is a byte.
+void SplitSourceLines(const char* pData, std::size_t nSize, std::vector<std::string>& aLines,
+                      unsigned bUtf8 = 0);
+
+// Program files are UTF-8 or, when they are not valid UTF-8, Latin-1 (the
+// 8-bit texts of older files); the listing always holds UTF-8.
+unsigned IsValidUtf8(const char* pData, std::size_t nSize);
+std::string Latin1ToUtf8(const std::string& s);
+// Characters beyond Latin-1 become '?'.
+std::string Utf8ToLatin1(const std::string& s);
+// The first nChars UTF-8 characters of s.
+std::string CutUtf8(const std::string& s, std::size_t nChars);
 
 enum eSourceKind : unsigned {
     SRC_BLANK = 0,       // only blanks, or a comment: not a program line

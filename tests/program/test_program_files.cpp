@@ -201,6 +201,30 @@ TEST_F(ProgramFile, TrailingRunStopLinesAreNotSaved)
     }
 }
 
+TEST_F(ProgramFile, CommentsKeepTheirBytesInEitherEncoding)
+{
+    const std::string aFiles[] = {
+        "LBL 1 ; caf\xc3\xa9 \xe2\x9c\x93\nRTN\n",   // UTF-8
+        "LBL 1 ; caf\xe9 \xb0" "C\nRTN\n",                 // not UTF-8: Latin-1
+    };
+    for (const std::string& sFile : aFiles) {
+        Load(sFile);
+        fs::path out = m_Dir / "out.txt";
+        ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
+        EXPECT_EQ(ReadFile(out), sFile);
+    }
+    // The listing shows the Latin-1 text as the characters it means.
+    EXPECT_EQ(ProgLineText(1), "01 LBL 1 ; caf\xc3\xa9 \xc2\xb0" "C");
+    // A new program is UTF-8 again.
+    m_pCalc->NewProgram();
+    m_pCalc->m_bProgMode = 1;
+    m_pCalc->RecordInstruction("RTN");
+    fs::path out = m_Dir / "new.txt";
+    ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
+    EXPECT_EQ(m_pCalc->m_bLatin1File, 0u);
+    EXPECT_EQ(ReadFile(out), "RTN\n");
+}
+
 TEST_F(ProgramFile, KeyedProgramIsSavedAsItsInstructionText)
 {
     m_pCalc->m_bProgMode = 1;

@@ -43,4 +43,34 @@ INSTANTIATE_TEST_SUITE_P(
         sSplitCase{"CutAfter95", std::string(96, 'c') + "\n", {std::string(95, 'c')}}),
     [](const ::testing::TestParamInfo<sSplitCase>& info) { return std::string(info.param.szName); });
 
+// With UTF-8 text the cut and the pieces count characters and never split one.
+TEST(SourceSplitUtf8, CountsCharactersNotBytes)
+{
+    std::string sE = "\xc3\xa9";   // one character, two bytes
+    std::string sLong;
+    for (int i = 0; i < 100; ++i) sLong += sE;
+    std::string sData = sLong + "\n" + std::string(510, 'a') + sE + "b\n";
+    std::vector<std::string> aLines;
+    SplitSourceLines(sData.data(), sData.size(), aLines, 1);
+    ASSERT_EQ(aLines.size(), 3u);
+    EXPECT_EQ(aLines[0], sLong.substr(0, 95 * 2));
+    EXPECT_EQ(aLines[1], std::string(95, 'a'));   // the piece stops before the split character
+    EXPECT_EQ(aLines[2], sE + "b");
+}
+
+TEST(SourceEncoding, Utf8IsRecognisedAndLatin1Converts)
+{
+    struct {
+        std::string s;
+        unsigned bValid;
+    } aCases[] = {{"plain", 1}, {"caf\xc3\xa9", 1}, {"\xe2\x9c\x93", 1}, {"\xf0\x9f\x98\x80", 1},
+                  {"caf\xe9", 0}, {"\xc3", 0}, {"\xc0\x80", 0}, {"\xed\xa0\x80", 0}, {"\xe2\x9c", 0}};
+    for (const auto& c : aCases) EXPECT_EQ(IsValidUtf8(c.s.data(), c.s.size()), c.bValid) << c.s;
+    std::string sAll;
+    for (int i = 1; i < 256; ++i) sAll += (char)i;
+    EXPECT_TRUE(IsValidUtf8(Latin1ToUtf8(sAll).data(), Latin1ToUtf8(sAll).size()));
+    EXPECT_EQ(Utf8ToLatin1(Latin1ToUtf8(sAll)), sAll);
+    EXPECT_EQ(Utf8ToLatin1("a\xe2\x9c\x93" "b"), "a?b");
+}
+
 }  // namespace
