@@ -57,7 +57,8 @@ public:
     unsigned TooltipText(unsigned nCommand, char* szBuffer, unsigned nSize) const;
 
     // Renders image nIndex (16 x 15) into a 32-bit picture for checks;
-    // 1 when the index exists. aPixels holds 16 * 15 values 0x00RRGGBB.
+    // 1 when the index exists. aPixels holds 16 * 15 values 0x00RRGGBB,
+    // 0xFF000000 where the image is transparent.
     unsigned ImagePixels(int nIndex, std::uint32_t aPixels[16 * 15]) const;
 
     QWidget* m_hTooltip;
