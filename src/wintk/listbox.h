@@ -48,6 +48,8 @@ public:
     unsigned Clear();
     int Count() const;
     int ItemHeight() const;
+    // Height of every item (owner-drawn lists; others follow their font).
+    void SetItemHeight(int nHeight);
     int VisibleCount() const;
     int TopIndex() const;
     void SetTopIndex(int nIndex);
