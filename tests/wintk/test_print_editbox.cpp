@@ -219,6 +219,9 @@ TEST_F(PrintEditBoxTest, LandscapeTurnsTheTextWithTheFirstLineAtTheRightEdge)
 {
     Fill(20);
     m_Box.m_bLandscape = 1;
+    m_Box.m_anMargin[0] = 1500;
+    m_Box.m_anMargin[1] = 1000;
+    m_Box.m_anMargin[3] = 1000;
     cScriptedPlatform platform;
     platform.AnswerDefaultPrinter(Pdf("default.pdf"));
     platform.AnswerPrintDialog(Pdf("landscape.pdf"));
@@ -235,14 +238,14 @@ TEST_F(PrintEditBoxTest, LandscapeTurnsTheTextWithTheFirstLineAtTheRightEdge)
             EXPECT_LT(a[(size_t)i].x1, a[(size_t)i - 1].x1) << "lines follow leftwards";
         }
     }
-    // Three inches of top margin from the right-hand edge (72 points each).
+    // The top margin (one inch, 72 points) from the right-hand edge.
     double dPageWidth = 0;
     size_t k = sInfo.find("Page size:");
     if (k != std::string::npos) dPageWidth = std::stod(sInfo.substr(k + 10));
     ASSERT_GT(dPageWidth, 500);
-    EXPECT_NEAR(dPageWidth - a[0].x1, 3 * 72, 6);
-    // One inch of left margin from the top.
-    EXPECT_NEAR(a[0].y0, 72, 6);
+    EXPECT_NEAR(dPageWidth - a[0].x1, 72, 6);
+    // The left margin (1.5 inches) from the top.
+    EXPECT_NEAR(a[0].y0, 108, 6);
 }
 
 TEST_F(PrintEditBoxTest, PortraitPlacesTheFirstLineInsideTheMargins)
