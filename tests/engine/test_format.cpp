@@ -2,6 +2,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include "support/engine_fixture.h"
@@ -176,11 +177,14 @@ bool SetCommaLocale()
 {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
     std::string sDir = std::string(VANTEL_BINARY_DIR) + "/test-locales";
+    // Only point the C library there once the locale exists: a failed
+    // lookup is remembered for the same search path.
+    if (!std::filesystem::exists(sDir + "/de_DE.UTF-8")) {
+        std::string sCmd = "mkdir -p '" + sDir + "' && localedef -i de_DE -f UTF-8 '" + sDir +
+                           "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(sCmd.c_str()) != 0) return false;
+    }
     setenv("LOCPATH", sDir.c_str(), 1);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
-    std::string sCmd = "mkdir -p '" + sDir + "' && localedef -i de_DE -f UTF-8 '" + sDir +
-                       "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(sCmd.c_str()) != 0) return false;
     return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
 }
 }  // namespace
