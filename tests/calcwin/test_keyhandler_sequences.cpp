@@ -191,7 +191,8 @@ TEST_F(KeyHandler, ErrorIsAcknowledgedByOneKeyAndTheNextWorks)
     m_Platform.ClearCalls();
     Press(K_5);
     EXPECT_STREQ(m_pCalc->m_szKeystrokes, "EWFUK");
-    EXPECT_STREQ(m_pCalc->m_szDisplay, m_pCalc->m_szX);
+    // The X text is back (painted without its plus sign).
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 0.00");
     EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_ACK});
     EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 0);   // the 5 was not keyed
     Release(K_5);

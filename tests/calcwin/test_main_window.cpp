@@ -65,7 +65,7 @@ TEST_F(MainWindow, TypedCharactersPressAndReleaseTheirKeys)
     TypeKey(Qt::Key_5, "5");
     TypeKey(Qt::Key_E, "e");
     TypeKey(Qt::Key_2, "2");
-    EXPECT_STREQ(m_pCalc->m_szDisplay, "+0.5e+02");
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 0.5e+02");
     EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 50);
 }
 
