@@ -61,4 +61,29 @@ void BM_GetDCReleaseDCThenPump(benchmark::State& state)
 }
 BENCHMARK(BM_GetDCReleaseDCThenPump);
 
+// The same when the caller says what it drew (a key image).
+void BM_GetDCReleaseDCRectThenPump(benchmark::State& state)
+{
+    cBaseWindow& w = Keypad();
+    const sRect rcKey{20, 150, 58, 180};
+    for (auto _ : state) {
+        cDC* p = w.GetDC();
+        w.ReleaseDC(p, &rcKey);
+        PumpMessages();
+    }
+}
+BENCHMARK(BM_GetDCReleaseDCRectThenPump);
+
+// The device context alone, without showing the result.
+void BM_GetDCReleaseDC(benchmark::State& state)
+{
+    cBaseWindow& w = Keypad();
+    for (auto _ : state) {
+        cDC* p = w.GetDC();
+        w.ReleaseDC(p);
+    }
+    PumpMessages();
+}
+BENCHMARK(BM_GetDCReleaseDC);
+
 }  // namespace

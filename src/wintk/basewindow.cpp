@@ -18,6 +18,7 @@
 #include "wintk/accel.h"
 #include "wintk/alloc.h"
 #include "wintk/backingdc.h"
+#include "wintk/dc.h"
 #include "wintk/menu.h"
 #include "wintk/msgbox.h"
 
@@ -599,12 +600,21 @@ cDC* cBaseWindow::GetDC()
     return m_pImpl->pOpenDC;
 }
 
-void cBaseWindow::ReleaseDC(cDC* pDC)
+void cBaseWindow::ReleaseDC(cDC* pDC, const sRect* prcDrawn)
 {
     if (!pDC || !m_pImpl || pDC != m_pImpl->pOpenDC) return;
+    QRect rcShow = m_hWnd ? m_hWnd->rect() : QRect();
+    sRect rcClip{0, 0, 0, 0};
+    if (pDC->GetClipBox(rcClip) != NULLREGION)
+        rcShow &= QRect(rcClip.left, rcClip.top, rcClip.right - rcClip.left, rcClip.bottom - rcClip.top);
+    else
+        rcShow = QRect();
+    if (prcDrawn)
+        rcShow &= QRect(prcDrawn->left, prcDrawn->top, prcDrawn->right - prcDrawn->left,
+                        prcDrawn->bottom - prcDrawn->top);
     DeleteBackingDC(pDC);
     m_pImpl->pOpenDC = nullptr;
-    if (m_hWnd) m_hWnd->update();
+    if (m_hWnd && !rcShow.isEmpty()) m_hWnd->update(rcShow);
 }
 
 unsigned cBaseWindow::SetTimer(unsigned nId, unsigned nMillis)

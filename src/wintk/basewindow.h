@@ -131,9 +131,12 @@ public:
     void Update();
 
     // Drawing outside OnPaint: a device context on the backing image, null
-    // when there is none. Give it back with ReleaseDC, which shows the result.
+    // when there is none. Give it back with ReleaseDC, which shows the result:
+    // the rectangle drawn when given (client coordinates), else the clip box
+    // of the context (the whole window when unclipped). Showing only what was
+    // drawn keeps frequent small drawings cheap.
     cDC* GetDC();
-    void ReleaseDC(cDC* pDC);
+    void ReleaseDC(cDC* pDC, const sRect* prcDrawn = nullptr);
 
     // Timers: OnTimer(nId) every nMillis until KillTimer. Setting an id again
     // restarts it. 1 on success.
