@@ -35,12 +35,12 @@ unsigned cGifColourTable::Count(std::uint8_t nBlue, std::uint8_t nGreen, std::ui
     std::uint16_t n = m_anSlot[nSlot];
     if (n != kEmpty) {
         ++m_aEntry[n].nCount;
-        return 1;
+        return 1u + n;
     }
     if (m_nEntries == kMaxEntries) return 0;
     m_aEntry[m_nEntries] = sEntry{nBlue, nGreen, nRed, 1, 0};
-    m_anSlot[nSlot] = (std::uint16_t)m_nEntries++;
-    return 1;
+    m_anSlot[nSlot] = (std::uint16_t)m_nEntries;
+    return 1u + m_nEntries++;
 }
 
 std::uint16_t cGifColourTable::Find(std::uint8_t nBlue, std::uint8_t nGreen, std::uint8_t nRed) const
@@ -59,8 +59,19 @@ unsigned CountPass(cGifColourTable& table, const cDib& dib)
     std::uint32_t nStride = dib.Stride();
     for (std::int32_t y = 0; y < dib.nHeight; ++y) {
         const std::uint8_t* p = dib.aBits.data() + (std::size_t)y * nStride;
-        for (std::int32_t x = 0; x < dib.nWidth; ++x, p += 3)
-            if (!table.Count(p[0], p[1], p[2])) return 0;
+        // A repeat of the last pixel needs no lookup.
+        std::uint32_t nLastBgr = ~0u;
+        unsigned nLast = 0;
+        for (std::int32_t x = 0; x < dib.nWidth; ++x, p += 3) {
+            std::uint32_t nBgr = p[0] | (p[1] << 8) | ((std::uint32_t)p[2] << 16);
+            if (nBgr == nLastBgr) {
+                ++table.m_aEntry[nLast - 1].nCount;
+                continue;
+            }
+            nLast = table.Count(p[0], p[1], p[2]);
+            if (!nLast) return 0;
+            nLastBgr = nBgr;
+        }
     }
     return 1;
 }

@@ -23,7 +23,8 @@ public:
 
     // Empties the table and sets the masks.
     void Reset(std::uint8_t nRedMask, std::uint8_t nGreenMask, std::uint8_t nBlueMask);
-    // Counts one pixel; 0 when it would be a 2050th colour.
+    // Counts one pixel: 1 + its entry number, or 0 when it would be a
+    // 2050th colour.
     unsigned Count(std::uint8_t nBlue, std::uint8_t nGreen, std::uint8_t nRed);
     // Entry number of the pixel's masked colour, or kEmpty.
     std::uint16_t Find(std::uint8_t nBlue, std::uint8_t nGreen, std::uint8_t nRed) const;
