@@ -221,8 +221,9 @@ unsigned cVantel::Create()
     // 12. The graph window, hidden.
     CreateGraphWindow();
 
-    // 13.
+    // 13. Typed keys go to the calculator from the start.
     Show();
+    SetFocus();
     Update();
     PaintDisplay();
     return 1;

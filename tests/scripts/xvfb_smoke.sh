@@ -39,6 +39,7 @@ x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XFlush.argtypes = [ctypes.c_void_p]
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 d = x11.XOpenDisplay(None)
 if not d:
     sys.exit("cannot open the display")
@@ -49,8 +50,15 @@ def key(name, down):
     xtst.XTestFakeKeyEvent(d, code, down, 0)
     x11.XFlush(d)
     time.sleep(0.05)
-# Arguments: key names; "Mod+Name" holds the modifier.
+# Arguments: key names; "Mod+Name" holds the modifier; "@X,Y" moves the
+# pointer (without a window manager the keyboard follows the pointer).
 for arg in sys.argv[1:]:
+    if arg.startswith("@"):
+        x, y = (int(v) for v in arg[1:].split(","))
+        xtst.XTestFakeMotionEvent(d, -1, x, y, 0)
+        x11.XFlush(d)
+        time.sleep(0.2)
+        continue
     parts = arg.split("+")
     for p in parts[:-1]:
         key(p, 1)
@@ -67,10 +75,13 @@ sleep 1.5
 python3 "$work/keys.py" Escape || { echo "could not send keys" >&2; exit 1; }
 sleep 1.0
 kill -0 $vpid 2>/dev/null || { echo "vantel ended early" >&2; cat "$work/out.log" >&2; exit 1; }
-python3 "$work/keys.py" 2 Return 3 KP_Add || exit 1
+# The pointer over the display (no key there), then the keys.
+python3 "$work/keys.py" @150,110 2 Return 3 KP_Add || exit 1
 sleep 0.5
 if [ -n "$shot" ] && command -v import >/dev/null; then
-    import -window root "$work/root.png" 2>/dev/null && cp "$work/root.png" "$shot"
+    # The window sits at the top-left corner of the black root window.
+    import -window root "$work/root.png" 2>/dev/null &&
+        convert "$work/root.png" -bordercolor black -border 1 -trim +repage "$shot"
 fi
 python3 "$work/keys.py" Control_L+e || exit 1
 for _ in $(seq 1 100); do kill -0 $vpid 2>/dev/null || break; sleep 0.1; done
@@ -87,8 +98,9 @@ if [ $rc -ne 0 ]; then
     exit 1
 fi
 # Our own warnings and errors are message boxes, never printed; anything the
-# program itself prints is a fault. Qt's own font-cache chatter is not ours.
-if grep -v -E '^(QStandardPaths|Fontconfig)' "$work/out.log" | grep -q .; then
+# program itself prints is a fault. What Qt and the audio and font layers
+# print about the machine (no sound server, no runtime folder) is not ours.
+if grep -v -E '^(QStandardPaths|Fontconfig|PulseAudioService|ALSA lib|qt\.)' "$work/out.log" | grep -q .; then
     echo "vantel printed:" >&2
     cat "$work/out.log" >&2
     exit 1
