@@ -3,7 +3,10 @@
 // highlighting the listing line and pumping the message queue.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "engine/vantel.h"
@@ -23,6 +26,15 @@ struct sBenchCalc {
     cVantel* pCalc = nullptr;
     sBenchCalc()
     {
+        // The benchmark program's entry may not have made one.
+        if (!QCoreApplication::instance()) {
+            if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            static int s_nArgc = 1;
+            static char s_szArg0[] = "vantel_bench";
+            static char* s_apArgv[] = {s_szArg0, nullptr};
+            new QApplication(s_nArgc, s_apArgv);
+            std::setlocale(LC_NUMERIC, "C");
+        }
         InstallQtPlatform();
         pParent = new cBaseWindow(0);
         pParent->CreateTopLevel("bench", 0, 0, 500, 700, 0, nullptr, nullptr, 0);
