@@ -1,0 +1,195 @@
+#include "graph/dlg_reformatplot.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "graph/dlg_parse.h"
+#include "graph/graph_dialogs.h"
+#include "graph/kurvobox.h"
+#include "wintk/dc.h"
+#include "wintk/platform.h"
+
+namespace {
+
+enum : unsigned {
+    IDD_REFORMATPLOT = 15101,
+    IDC_TITLE = 15011, IDC_HORZLABEL = 15012, IDC_HORZTICKS = 15013, IDC_MINX = 15014,
+    IDC_MAXX = 15015, IDC_VERTTICKS = 15016, IDC_MINY = 15017, IDC_MAXY = 15018,
+    IDC_HORZGRID = 15019, IDC_VERTGRID = 15020, IDC_LEGEND = 15021,
+    IDC_FONT = 15022, IDC_AXISCOLOUR = 15023, IDC_BACKCOLOUR = 15024,
+};
+
+// More ticks than this do not fit an axis's labels.
+constexpr std::uint32_t kMaxTicks = 26;
+
+}  // namespace
+
+cReformatPlotDlg::cReformatPlotDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_REFORMATPLOT, "Reformat Plot")
+{
+    auto* pLayout = new QVBoxLayout(this);
+    auto* pText = new QGridLayout;
+    for (unsigned i = 0; i < 8; ++i) m_apEdit[i] = Named(new QLineEdit(this), IDC_TITLE + i);
+    m_apEdit[0]->setMaxLength(79);
+    m_apEdit[1]->setMaxLength(79);
+    pText->addWidget(new QLabel("Title", this), 0, 0);
+    pText->addWidget(m_apEdit[0], 0, 1);
+    pText->addWidget(new QLabel("Horz Axis Label", this), 1, 0);
+    pText->addWidget(m_apEdit[1], 1, 1);
+    pLayout->addLayout(pText);
+
+    auto* pAxes = new QGridLayout;
+    pAxes->addWidget(new QLabel("# ticks", this), 0, 1);
+    pAxes->addWidget(new QLabel("min tick", this), 0, 2);
+    pAxes->addWidget(new QLabel("max tick", this), 0, 3);
+    pAxes->addWidget(new QLabel("Horizontal", this), 1, 0);
+    pAxes->addWidget(new QLabel("Vertical", this), 2, 0);
+    for (unsigned i = 0; i < 3; ++i) {
+        pAxes->addWidget(m_apEdit[2 + i], 1, 1 + (int)i);
+        pAxes->addWidget(m_apEdit[5 + i], 2, 1 + (int)i);
+    }
+    pLayout->addLayout(pAxes);
+
+    auto* pGrid = new QGroupBox("Grid", this);
+    auto* pGridRow = new QVBoxLayout(pGrid);
+    m_apCheck[0] = Named(new QCheckBox("Horizontal", pGrid), IDC_HORZGRID);
+    m_apCheck[1] = Named(new QCheckBox("Vertical", pGrid), IDC_VERTGRID);
+    pGridRow->addWidget(m_apCheck[0]);
+    pGridRow->addWidget(m_apCheck[1]);
+    pLayout->addWidget(pGrid);
+    m_apCheck[2] = Named(new QCheckBox("Display legend", this), IDC_LEGEND);
+    pLayout->addWidget(m_apCheck[2]);
+
+    auto* pButtons = new QHBoxLayout;
+    auto* pFont = Named(new QPushButton("Change\nText Font\nor Color", this), IDC_FONT);
+    auto* pAxis = Named(new QPushButton("Change\nAxis\nColor", this), IDC_AXISCOLOUR);
+    auto* pBack = Named(new QPushButton("Change\nBackground\nColor", this), IDC_BACKCOLOUR);
+    for (QPushButton* p : {pFont, pAxis, pBack}) {
+        p->setAutoDefault(false);
+        pButtons->addWidget(p);
+    }
+    pLayout->addLayout(pButtons);
+    AddButtons();
+
+    connect(pFont, &QPushButton::clicked, this, [this] { ChangeFont(); });
+    connect(pAxis, &QPushButton::clicked, this, [this] { ChangeColour(&GraphDlgWork().m_crAxis); });
+    connect(pBack, &QPushButton::clicked, this, [this] { ChangeColour(&GraphDlgWork().m_crBack); });
+
+    // The fields and the working values from the plot area.
+    sGraphDlgWork& w = GraphDlgWork();
+    if (pBox->m_pLogFont)
+        w.m_LogFont = *pBox->m_pLogFont;
+    else
+        SystemFontRecord(w.m_LogFont);
+    w.m_crText = pBox->m_crText;
+    w.m_crAxis = pBox->m_crAxis;
+    w.m_crBack = pBox->m_crBack;
+    m_apEdit[0]->setText(QString::fromUtf8(pBox->m_pszTitle ? pBox->m_pszTitle : ""));
+    m_apEdit[1]->setText(QString::fromUtf8(pBox->m_pszHorzLabel ? pBox->m_pszHorzLabel : ""));
+    m_apEdit[2]->setText(QString::number(pBox->m_nHorzTicks));
+    m_apEdit[3]->setText(Formatted("%.5g", pBox->m_fMinX));
+    m_apEdit[4]->setText(Formatted("%.5g", pBox->m_fMaxX));
+    m_apEdit[5]->setText(QString::number(pBox->m_nVertTicks));
+    m_apEdit[6]->setText(Formatted("%.5g", pBox->m_fMinY));
+    m_apEdit[7]->setText(Formatted("%.5g", pBox->m_fMaxY));
+    m_apCheck[0]->setChecked(pBox->m_bHorzGrid != 0);
+    m_apCheck[1]->setChecked(pBox->m_bVertGrid != 0);
+    m_apCheck[2]->setChecked(pBox->m_bLegend != 0);
+}
+
+int cReformatPlotDlg::ScreenDpiY() const
+{
+    int nDpi = 96;
+    if (cDC* pDC = m_pBox->m_hWnd ? m_pBox->GetDC() : nullptr) {
+        if (pDC->DpiY() > 0) nDpi = pDC->DpiY();
+        m_pBox->ReleaseDC(pDC);
+    }
+    return nDpi;
+}
+
+void cReformatPlotDlg::ChangeFont()
+{
+    sGraphDlgWork& w = GraphDlgWork();
+    const int nDpi = ScreenDpiY();
+    sFontChoice f{};
+    std::snprintf(f.szFace, sizeof f.szFace, "%s", w.m_LogFont.szFaceName);
+    int nHeight = w.m_LogFont.nHeight < 0 ? -w.m_LogFont.nHeight : w.m_LogFont.nHeight;
+    f.nPointSize10 = nHeight * 720 / nDpi;
+    f.bBold = w.m_LogFont.nWeight >= FW_BOLD;
+    f.bItalic = w.m_LogFont.bItalic;
+    f.bUnderline = w.m_LogFont.bUnderline;
+    f.bStrikeOut = w.m_LogFont.bStrikeOut;
+    f.crColour = w.m_crText;
+    if (!Platform().ChooseFont(m_pBox, f)) return;
+
+    sLogFont& lf = w.m_LogFont;
+    std::snprintf(lf.szFaceName, sizeof lf.szFaceName, "%s", f.szFace);
+    // Character height in pixels for the chosen size, rounded.
+    lf.nHeight = -((f.nPointSize10 * nDpi + 360) / 720);
+    lf.nWidth = 0;
+    lf.nWeight = f.bBold ? FW_BOLD : FW_NORMAL;
+    lf.bItalic = f.bItalic ? 1 : 0;
+    lf.bUnderline = f.bUnderline ? 1 : 0;
+    lf.bStrikeOut = f.bStrikeOut ? 1 : 0;
+    w.m_crText = f.crColour;
+}
+
+void cReformatPlotDlg::ChangeColour(tColorRef* pcrColour)
+{
+    tColorRef cr = *pcrColour;
+    if (Platform().ChooseColour(m_pBox, &cr, m_pBox->m_acrCustom)) *pcrColour = cr;
+}
+
+unsigned cReformatPlotDlg::OnOk()
+{
+    const std::string sTitle = FieldText(m_apEdit[0]);
+    const std::string sLabel = FieldText(m_apEdit[1]);
+    std::uint32_t nHorzTicks = 0, nVertTicks = 0;
+    float fMinX = 0, fMaxX = 0, fMinY = 0, fMaxY = 0;
+
+    if (!ReadUnsignedField(FieldText(m_apEdit[2]).c_str(), &nHorzTicks) || nHorzTicks > kMaxTicks) {
+        ErrorBox("ERROR: your \"# horz ticks\" value produced an error");
+        return 0;
+    }
+    if (!ReadFloatField(FieldText(m_apEdit[3]).c_str(), &fMinX)) {
+        ErrorBox("ERROR: your \"min horz tick\" value produced an error");
+        return 0;
+    }
+    if (!ReadFloatField(FieldText(m_apEdit[4]).c_str(), &fMaxX)) {
+        ErrorBox("ERROR: your \"max horz tick\" value produced an error");
+        return 0;
+    }
+    if (!ReadUnsignedField(FieldText(m_apEdit[5]).c_str(), &nVertTicks) || nVertTicks > kMaxTicks) {
+        ErrorBox("ERROR: your \"# vert ticks\" value produced an error");
+        return 0;
+    }
+    if (!ReadFloatField(FieldText(m_apEdit[6]).c_str(), &fMinY)) {
+        ErrorBox("ERROR: your \"min vert tick\" value produced an error");
+        return 0;
+    }
+    if (!ReadFloatField(FieldText(m_apEdit[7]).c_str(), &fMaxY)) {
+        ErrorBox("ERROR: your \"max vert tick\" value produced an error");
+        return 0;
+    }
+
+    const sGraphDlgWork& w = GraphDlgWork();
+    m_pBox->SetFormat(sTitle.empty() ? nullptr : sTitle.c_str(), sLabel.empty() ? nullptr : sLabel.c_str(),
+                      nHorzTicks, nVertTicks, fMinX, fMaxX, fMinY, fMaxY, m_apCheck[0]->isChecked(),
+                      m_apCheck[1]->isChecked(), w.m_crAxis, w.m_crText, w.m_crBack, &w.m_LogFont,
+                      m_apCheck[2]->isChecked());
+    return 1;
+}
+
+unsigned ReformatPlotDialog(cKurvoBox* pBox)
+{
+    if (!pBox) return 0;
+    cReformatPlotDlg dlg(pBox);
+    return dlg.Run();
+}
