@@ -16,6 +16,9 @@ unsigned cVantel::PaintDisplay()
     cDC* pDC = m_pKeypad->DisplayDC();
     if (!pDC) return 1;
     int nSaved = pDC->SaveDC();
+    // Fixed-pitch faces differ in width; none may spill onto the bezel.
+    pDC->IntersectClipRect(DISPLAY_X, DISPLAY_Y - m_nDisplayOffset, DISPLAY_X + DISPLAY_WIDTH,
+                           DISPLAY_Y + DISPLAY_HEIGHT - m_nDisplayOffset);
     pDC->SetTextColor(MakeRGB(255, 0, 0));
     pDC->SetBkColor(MakeRGB(0, 0, 0));
     pDC->SetBkMode(OPAQUE);

@@ -280,3 +280,40 @@ TEST_F(MainWindow, CommandsThatARunForbidsAreGrayedWhileItRuns)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindow, ExitAcceleratorClosesButNotDuringARun)
+{
+    m_pCalc->m_bRunning = 1;
+    m_pCalc->EnableRunSensitiveCommands(0);
+    TypeKey(Qt::Key_E, "\x05", Qt::ControlModifier);
+    EXPECT_NE(m_pCalc->m_hWnd, nullptr);
+    m_pCalc->m_bRunning = 0;
+    m_pCalc->EnableRunSensitiveCommands(1);
+    TypeKey(Qt::Key_E, "\x05", Qt::ControlModifier);
+    EXPECT_EQ(m_pCalc->m_hWnd, nullptr);
+}
+
+// A PRGM move noted during a run that then ends on its own (here at the
+// R/S after line 01) is not lost: the switch shows PRGM, so the calculator
+// goes to program mode when the run ends.
+TEST_F(MainWindow, ProgramSwitchMovedDuringARunThatEndsByItselfTakesEffect)
+{
+    Release(SW_PRGM);
+    Keys("1");
+    Press(SW_PRGM);
+    Keys("GTO . 0 0");
+    unsigned bRunning = 0;
+    QTimer::singleShot(0, [&] {
+        bRunning = m_pCalc->m_bRunning;
+        Release(SW_PRGM);
+    });
+    Tap(K_RS);
+    EXPECT_EQ(bRunning, 1u);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 1);
+    EXPECT_EQ(m_pCalc->m_bProgMode, 1u);
+    EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 1u);
+}
+
+}  // namespace
