@@ -1,0 +1,179 @@
+// Auto range over the data sets, tick counts from the plot area's size,
+// layout on display and printer devices, and the value-to-pixel mapping.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cfloat>
+
+#include "graph/kurvobox.h"
+#include "kurvobox_fixture.h"
+#include "wintk/dc.h"
+#include "wintk/font.h"
+
+namespace {
+
+using KurvoBoxRange = cKurvoBoxFixture;
+
+struct sRangeCase {
+    const char* szName;
+    std::vector<float> aX;   // empty: implicit
+    std::vector<float> aY;
+    std::uint32_t nType;
+    float fMultiplier, fOffset;
+    float fMinX, fMaxX, fMinY, fMaxY;
+};
+
+TEST_F(KurvoBoxRange, AutoRangeCoversEveryDataSet)
+{
+    const sRangeCase aCases[] = {
+        {"single point", {5}, {7}, GT_PLOT, 1, 0, 4, 6, 6, 8},
+        {"three digits, outward", {-1.234f, 1.234f}, {0, 99.96f}, GT_PLOT, 1, 0, -1.23f, 1.23f, 0, 100},
+        {"stoop explicit adds the last step", {1, 2, 4}, {1, 2, 3}, GT_STOOP, 1, 0, 1, 6, 1, 3},
+        {"stoop implicit adds one", {}, {1, 2, 3}, GT_STOOP, 1, 0, 0, 3, 1, 3},
+        {"multiplier and offset", {0, 1}, {1, 2}, GT_PLOT, 10, 5, 0, 1, 15, 25},
+        // Scaled by -2 the extremes swap: y spans -6 .. -2.
+        {"negative multiplier", {0, 1}, {1, 3}, GT_SCATTER, -2, 0, 0, 1, -6, -2},
+    };
+    for (const sRangeCase& c : aCases) {
+        m_Box.ClearAll();
+        LineFormat fmt{GT_PLOT, 0, 1, 0, nullptr};
+        ASSERT_EQ(m_Box.AddDataLine((std::uint32_t)c.aY.size(), c.aX.empty() ? nullptr : c.aX.data(),
+                                    c.aY.data(), &fmt),
+                  1u);
+        DataSet* p = m_Box.GetDataSet(1);
+        p->m_fMultiplier = c.fMultiplier;
+        p->m_fOffset = c.fOffset;
+        p->m_nType = c.nType;
+        m_Box.AutoRange();
+        EXPECT_FLOAT_EQ(m_Box.m_fMinX, c.fMinX) << c.szName;
+        EXPECT_FLOAT_EQ(m_Box.m_fMaxX, c.fMaxX) << c.szName;
+        EXPECT_FLOAT_EQ(m_Box.m_fMinY, c.fMinY) << c.szName;
+        EXPECT_FLOAT_EQ(m_Box.m_fMaxY, c.fMaxY) << c.szName;
+    }
+}
+
+TEST_F(KurvoBoxRange, AutoRangeTakesTheExtremesOverAllDataSets)
+{
+    float afA[2] = {-3, 1}, afB[3] = {2, 50, 4};
+    ASSERT_EQ(m_Box.AddDataLine(2, nullptr, afA, nullptr), 1u);
+    ASSERT_EQ(m_Box.AddDataLine(3, nullptr, afB, nullptr), 1u);
+    EXPECT_FLOAT_EQ(m_Box.m_fMinX, 0);
+    EXPECT_FLOAT_EQ(m_Box.m_fMaxX, 2);
+    EXPECT_FLOAT_EQ(m_Box.m_fMinY, -3);
+    EXPECT_FLOAT_EQ(m_Box.m_fMaxY, 50);
+    ASSERT_EQ(m_Box.DeleteDataLine(2), 1u);
+    EXPECT_FLOAT_EQ(m_Box.m_fMaxY, 1);
+    ASSERT_EQ(m_Box.DeleteDataLine(1), 1u);
+    EXPECT_EQ(m_Box.m_nHorzTicks, 6u);
+    EXPECT_EQ(m_Box.m_nVertTicks, 6u);
+    EXPECT_FLOAT_EQ(m_Box.m_fMinY, 0);
+    EXPECT_FLOAT_EQ(m_Box.m_fMaxY, 10);
+}
+
+TEST_F(KurvoBoxRange, TickCountsFollowTheClientSize)
+{
+    float afY[2] = {1, 2};
+    ASSERT_EQ(m_Box.AddDataLine(2, nullptr, afY, nullptr), 1u);
+    const struct {
+        int w, h;
+        std::uint32_t nHorz, nVert;
+    } aCases[] = {{799, 499, 7, 6}, {800, 500, 8, 11}, {150, 99, 2, 2}};
+    for (const auto& c : aCases) {
+        SetClientSize(c.w, c.h);
+        m_Box.AutoRange();
+        EXPECT_EQ(m_Box.m_nHorzTicks, c.nHorz) << c.w << " x " << c.h;
+        EXPECT_EQ(m_Box.m_nVertTicks, c.nVert) << c.w << " x " << c.h;
+    }
+}
+
+TEST_F(KurvoBoxRange, FixedRangeStaysWhenDataArrives)
+{
+    FixRange(-1, 1, -2, 2, 4, 5);
+    EXPECT_EQ(m_Box.m_bFixedRange, 1u);
+    float afY[2] = {100, 200};
+    ASSERT_EQ(m_Box.AddDataLine(2, nullptr, afY, nullptr), 1u);
+    ASSERT_EQ(m_Box.AppendPoint(1, 50, 500), 1u);
+    EXPECT_EQ(m_Box.m_fMaxY, 2.0f);
+    EXPECT_EQ(m_Box.m_nHorzTicks, 4u);
+    m_Box.SetAutoRange();
+    EXPECT_EQ(m_Box.m_bFixedRange, 0u);
+    EXPECT_FLOAT_EQ(m_Box.m_fMaxY, 500);
+}
+
+// Layout on a bitmap: the bands fit together and the plot maps its range
+// onto its rectangle.
+TEST_F(KurvoBoxRange, LayoutSplitsTheAreaAndMapsTheRange)
+{
+    FixRange(0, 10, 0, 5, 6, 6, 0, 0, 1);
+    ASSERT_EQ(m_Box.SetTitle("T"), 1u);
+    ASSERT_EQ(m_Box.SetHorzAxisLabel("x axis"), 1u);
+    QImage image(640, 480, QImage::Format_RGB32);
+    cDC dc(&image);
+    dc.SelectFont(m_Box.m_hFont);
+    m_Box.Layout(dc, 0, 0, 640, 480);
+    const int th = dc.LineHeight();
+    const sRect& rc = m_Box.m_rcPlot;
+    EXPECT_EQ(m_Box.m_rcTitle.bottom, th);
+    EXPECT_EQ(rc.top, th + th / 2);
+    EXPECT_EQ(m_Box.m_rcLegend.bottom, 480);
+    EXPECT_EQ(m_Box.m_rcLegend.top, 480 - m_Box.LegendHeight(dc, 480));
+    // Bottom margin: tick length 2, tick labels and the axis label.
+    EXPECT_EQ(rc.bottom, m_Box.m_rcLegend.top - (2 + th + 3 + th));
+    EXPECT_EQ(m_Box.m_rcVertLabels.right, rc.left);
+    EXPECT_EQ(m_Box.m_rcHorzLabels.top, rc.bottom);
+    EXPECT_LT(rc.left, rc.right);
+
+    EXPECT_EQ(m_Box.PixelX(0), rc.left);
+    EXPECT_EQ(m_Box.PixelX(10), rc.right - 1);
+    EXPECT_EQ(m_Box.PixelY(5, nullptr), rc.top);
+    EXPECT_EQ(m_Box.PixelY(0, nullptr), rc.bottom);
+    EXPECT_EQ(m_Box.VertTickY(0), rc.top);
+    EXPECT_EQ(m_Box.VertTickY(5), rc.bottom);
+    EXPECT_EQ(m_Box.HorzTickX(5), rc.right - 1);
+    // Far outside the range the pixel is clamped.
+    EXPECT_EQ(m_Box.PixelX(1e30), rc.left + 16383);
+}
+
+TEST_F(KurvoBoxRange, EqualExtremesGiveTheSmallestScale)
+{
+    FixRange(3, 3, 7, 7);
+    float afX[2] = {-100, 100}, afY[2] = {-50, 50};
+    ASSERT_EQ(m_Box.AddDataLine(2, afX, afY, nullptr), 1u);
+    EXPECT_EQ(m_Box.m_dXScale, DBL_MIN);
+    EXPECT_EQ(m_Box.m_dYScale, DBL_MIN);
+    for (float f : afX) EXPECT_EQ(m_Box.PixelX(f), m_Box.m_rcPlot.left);
+    for (float f : afY) EXPECT_EQ(m_Box.PixelY(f, m_Box.GetDataSet(1)), m_Box.m_rcPlot.top);
+}
+
+TEST_F(KurvoBoxRange, LegendHeightOnDisplaysAndPrinters)
+{
+    FixRange(0, 1, 0, 1, 2, 2, 0, 0, 1);
+    float afY[1] = {1};
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(m_Box.AddDataLine(1, nullptr, afY, nullptr), 1u);
+
+    QImage screen(400, 400, QImage::Format_RGB32);
+    cDC display(&screen);
+    display.SelectFont(m_Box.m_hFont);
+    const int nItem = m_Box.m_pLegendList->ItemHeight();
+    ASSERT_GT(nItem, 0);
+    // Four rows at most on screen, fewer when they would pass half the height.
+    EXPECT_EQ(m_Box.LegendHeight(display, 400), m_Box.m_pLegendList->OuterHeightForClient(4 * nItem));
+    EXPECT_EQ(m_Box.LegendHeight(display, 2 * nItem + 1),
+              m_Box.m_pLegendList->OuterHeightForClient(1 * nItem));
+    m_Box.m_nLegendRows = 2;
+    EXPECT_EQ(m_Box.LegendHeight(display, 400), m_Box.m_pLegendList->OuterHeightForClient(2 * nItem));
+
+    // A printer shows a header row and a row per data set, up to half the page.
+    QImage page(400, 400, QImage::Format_RGB32);
+    QPainter painter(&page);
+    cDC printer(&painter, 400, 400, 600, 600, 0);   // a 600 dots-per-inch printer
+    printer.SelectFont(m_Box.m_hFont);
+    const int th = printer.LineHeight();
+    EXPECT_EQ(m_Box.LegendHeight(printer, 10000), 7 * th);
+    EXPECT_EQ(m_Box.LegendHeight(printer, 6 * th), 3 * th);
+    EXPECT_EQ(cKurvoBox::TickLength(printer), 30);
+    EXPECT_EQ(cKurvoBox::TickLength(display), 2);
+}
+
+}  // namespace
