@@ -1,0 +1,117 @@
+#include "graph/dlg_imagesize.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "graph/dlg_parse.h"
+#include "graph/graph_dialogs.h"
+#include "graph/kurvobox.h"
+
+namespace {
+
+enum : unsigned {
+    IDD_BMP = 15105, IDD_GIF = 15106,
+    IDC_WIDTH = 15070, IDC_WIDTHSPIN = 15071, IDC_HEIGHT = 15072, IDC_HEIGHTSPIN = 15073,
+    IDC_BITS = 15074,
+};
+
+const char* const kDepthEntries[] = {"1   (monochrome)", "4   (16 colors)", "8   (256 colors)",
+                                     "16  (thousands of colors)", "24  (millions of colors)"};
+
+}  // namespace
+
+cImageSizeDlg::cImageSizeDlg(cKurvoBox* pBox, unsigned bGif)
+    : cGraphDlg(pBox, bGif ? IDD_GIF : IDD_BMP, bGif ? "Create .GIF File" : "Create .BMP File"),
+      m_bGif(bGif ? 1 : 0)
+{
+    auto* pLayout = new QVBoxLayout(this);
+    auto* pGrid = new QGridLayout;
+    m_pWidth = Named(new QLineEdit(QString::number(pBox->m_nImageWidth), this), IDC_WIDTH);
+    m_pHeight = Named(new QLineEdit(QString::number(pBox->m_nImageHeight), this), IDC_HEIGHT);
+    auto* pWidthRow = new QHBoxLayout;
+    pWidthRow->addWidget(m_pWidth);
+    pWidthRow->addWidget(new cUpDown(this, IDC_WIDTHSPIN, m_pWidth, 1, kMaxImageSide));
+    auto* pHeightRow = new QHBoxLayout;
+    pHeightRow->addWidget(m_pHeight);
+    pHeightRow->addWidget(new cUpDown(this, IDC_HEIGHTSPIN, m_pHeight, 1, kMaxImageSide));
+    pGrid->addWidget(new QLabel("Width", this), 0, 0);
+    pGrid->addLayout(pWidthRow, 0, 1);
+    pGrid->addWidget(new QLabel("Height", this), 1, 0);
+    pGrid->addLayout(pHeightRow, 1, 1);
+    m_pBits = Named(new QComboBox(this), IDC_BITS);
+    for (const char* sz : kDepthEntries) m_pBits->addItem(sz);
+    pGrid->addWidget(new QLabel("Bits Per Pixel", this), 2, 0);
+    pGrid->addWidget(m_pBits, 2, 1);
+    pLayout->addLayout(pGrid);
+    AddButtons();
+
+    const unsigned nBits = m_bGif ? 8 : pBox->m_nBmpBits;
+    m_pBits->setCurrentIndex(-1);
+    for (int i = 0; i < m_pBits->count(); ++i)
+        if (std::atoi(kDepthEntries[i]) == (int)nBits) m_pBits->setCurrentIndex(i);
+    m_pBits->setEnabled(!m_bGif);
+}
+
+unsigned cImageSizeDlg::OnOk()
+{
+    long nWidth = 0, nHeight = 0;
+    if (!ReadIntField(FieldText(m_pWidth).c_str(), &nWidth)) {
+        ErrorBox("ERROR: your \"Width\" value produced an error");
+        return 0;
+    }
+    if (nWidth < 1 || nWidth > kMaxImageSide) {
+        ErrorBox("ERROR: your \"Width\" value was out of range");
+        return 0;
+    }
+    m_pBox->m_nImageWidth = (std::uint32_t)nWidth;
+    if (!ReadIntField(FieldText(m_pHeight).c_str(), &nHeight)) {
+        ErrorBox("ERROR: your \"Height\" value produced an error");
+        return 0;
+    }
+    if (nHeight < 1 || nHeight > kMaxImageSide) {
+        ErrorBox("ERROR: your \"Height\" value was out of range");
+        return 0;
+    }
+    m_pBox->m_nImageHeight = (std::uint32_t)nHeight;
+    if (!m_bGif) {
+        const QByteArray a = m_pBits->currentText().toLatin1();
+        const int nBits = std::atoi(a.constData());
+        if (nBits != 1 && nBits != 4 && nBits != 8 && nBits != 16 && nBits != 24) {
+            ErrorBox("ERROR: your \"Bits Per Pixel\" value produced an error");
+            return 0;
+        }
+        m_pBox->m_nBmpBits = (std::uint32_t)nBits;
+    }
+    return 1;
+}
+
+namespace {
+
+unsigned RunImageSizeDialog(cKurvoBox* pBox, unsigned bGif, std::uint32_t* pnWidth, std::uint32_t* pnHeight,
+                            std::uint32_t* pnBits)
+{
+    if (!pBox) return 0;
+    cImageSizeDlg dlg(pBox, bGif);
+    if (!dlg.Run()) return 0;
+    if (pnWidth) *pnWidth = pBox->m_nImageWidth;
+    if (pnHeight) *pnHeight = pBox->m_nImageHeight;
+    if (pnBits) *pnBits = bGif ? pBox->m_nGifBits : pBox->m_nBmpBits;
+    return 1;
+}
+
+}  // namespace
+
+unsigned CreateBmpDialog(cKurvoBox* pBox, std::uint32_t* pnWidth, std::uint32_t* pnHeight, std::uint32_t* pnBits)
+{
+    return RunImageSizeDialog(pBox, 0, pnWidth, pnHeight, pnBits);
+}
+
+unsigned CreateGifDialog(cKurvoBox* pBox, std::uint32_t* pnWidth, std::uint32_t* pnHeight, std::uint32_t* pnBits)
+{
+    return RunImageSizeDialog(pBox, 1, pnWidth, pnHeight, pnBits);
+}
