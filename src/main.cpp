@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QWidget>
 #include "wintk/application.h"
 #include "calcwin/welcome_dialog.h"
 #include "engine/vantel.h"
@@ -29,8 +30,15 @@ void CloseOnTerminate()
         char c;
         ssize_t n = read(s_anSignalPipe[0], &c, 1);
         (void)n;
-        QApplication::closeAllWindows();
-        if (QApplication::topLevelWidgets().isEmpty()) PostQuitMessage(0);
+        // Every shown window is asked, even after one refuses (the graph
+        // window only minimises itself).
+        for (QWidget* pTop : QApplication::topLevelWidgets())
+            if (pTop->isVisible()) pTop->close();
+        // Nothing refused (or only a modal picture was up): end here.
+        bool bAnyOpen = false;
+        for (QWidget* pTop : QApplication::topLevelWidgets())
+            if (pTop->isVisible()) bAnyOpen = true;
+        if (!bAnyOpen) PostQuitMessage(0);
     });
     struct sigaction sa {};
     sa.sa_handler = OnTerminateSignal;

@@ -43,9 +43,13 @@ protected:
             pEvent->accept();
             return;
         }
-        pEvent->ignore();
         cBaseWindow* pOwner = m_pOwner;
-        if (pOwner->OnClose()) pOwner->Destroy();
+        if (!pOwner->OnClose()) {
+            pEvent->ignore();
+            return;
+        }
+        pEvent->accept();
+        pOwner->Destroy();
     }
     void changeEvent(QEvent* pEvent) override
     {
