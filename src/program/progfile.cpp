@@ -19,21 +19,25 @@ unsigned DictContains(void* pContext, const char* szKey)
     return static_cast<cInstrDict*>(pContext)->Contains(szKey);
 }
 
-void AppendListingLine(std::string& sListing, const char* szFormat, unsigned nLine,
-                       const char* szText)
+// szPrefix is "%02u " of the line number, or the three characters of a
+// line that is no program line.
+void AppendListingLine(std::string& sListing, const char* szPrefix, unsigned nLine,
+                       const std::string& sText)
 {
-    char szLine[128];
-    if (szFormat[0] == '%')
-        std::snprintf(szLine, sizeof szLine, szFormat, nLine, szText);
-    else
-        std::snprintf(szLine, sizeof szLine, szFormat, szText);
-    sListing += szLine;
+    char szNumber[8];
+    if (szPrefix[0] == '%') {
+        std::snprintf(szNumber, sizeof szNumber, szPrefix, nLine);
+        szPrefix = szNumber;
+    }
+    sListing += szPrefix;
+    sListing += sText;
+    sListing += "\r\n";
 }
 
 // The listing line of a program line: number, blank, the line as read.
-const char* const g_szNumbered = "%02u %s\r\n";
-const char* const g_szComment = "   %s\r\n";
-const char* const g_szRejected = "-- %s\r\n";
+const char* const g_szNumbered = "%02u ";
+const char* const g_szComment = "   ";
+const char* const g_szRejected = "-- ";
 
 }  // namespace
 
@@ -86,7 +90,7 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
         const char* szError = nullptr;
         switch (src.nKind) {
         case SRC_BLANK:
-            AppendListingLine(sListing, g_szComment, nListLine++, szLine);
+            AppendListingLine(sListing, g_szComment, nListLine++, sLine);
             continue;
         case SRC_BAD_MNEMONIC:
             szError = "Error: unrecognized instr mnemonic on line #%u:\n%s";
@@ -114,7 +118,7 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
                 bAborted = 1;
                 break;
             }
-            AppendListingLine(sListing, g_szRejected, nListLine++, szLine);
+            AppendListingLine(sListing, g_szRejected, nListLine++, sLine);
             continue;
         }
         if (k == PROG_LINES) {
@@ -133,7 +137,7 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
         }
         std::snprintf(rLine.szMnemonic, sizeof rLine.szMnemonic, "%s", src.szMnemonic);
         rLine.nListLine = nListLine;
-        AppendListingLine(sListing, g_szNumbered, k, szLine);
+        AppendListingLine(sListing, g_szNumbered, k, sLine);
         ++nListLine;
         ++k;
     }

@@ -206,14 +206,18 @@ TEST_F(ProgramFile, CommentsKeepTheirBytesInEitherEncoding)
     const std::string aFiles[] = {
         "LBL 1 ; caf\xc3\xa9 \xe2\x9c\x93\nRTN\n",   // UTF-8
         "LBL 1 ; caf\xe9 \xb0" "C\nRTN\n",                 // not UTF-8: Latin-1
+        // 94 characters that need twice as many bytes in the listing
+        "LBL 1 ; " + std::string(86, '\xe9') + "\nRTN\n",
     };
     for (const std::string& sFile : aFiles) {
         Load(sFile);
         fs::path out = m_Dir / "out.txt";
         ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
         EXPECT_EQ(ReadFile(out), sFile);
+        EXPECT_EQ(ProgLineText(Line(2).nListLine), "02 RTN");
     }
     // The listing shows the Latin-1 text as the characters it means.
+    Load(aFiles[1]);
     EXPECT_EQ(ProgLineText(1), "01 LBL 1 ; caf\xc3\xa9 \xc2\xb0" "C");
     // A new program is UTF-8 again.
     m_pCalc->NewProgram();
