@@ -19,10 +19,10 @@ namespace {
 
 const char g_szLoop[] = "LBL 1\nISZ\nGTO 1\n";
 
-// One calculator with its listing shown on a visible window, so that
-// repaint requests really paint when the queue is pumped.
+// The real calculator window with both listings shown (as after a run-mode
+// single step), so that every repaint request really paints when the queue
+// is pumped.
 struct sBenchCalc {
-    cBaseWindow* pParent = nullptr;
     cVantel* pCalc = nullptr;
     sBenchCalc()
     {
@@ -36,17 +36,13 @@ struct sBenchCalc {
             std::setlocale(LC_NUMERIC, "C");
         }
         InstallQtPlatform();
-        pParent = new cBaseWindow(0);
-        pParent->CreateTopLevel("bench", 0, 0, 500, 700, 0, nullptr, nullptr, 0);
         pCalc = new cVantel;
-        if (!pCalc->m_pProgList) pCalc->m_pProgList = new cEditBox;
-        if (!pCalc->m_pProgList->m_bCreated)
-            pCalc->m_pProgList->Create(pParent, 0, 0, 240, 600, 0, 1001, 60000, 0);
-        if (pCalc->m_pRegList && !pCalc->m_pRegList->m_bCreated)
-            pCalc->m_pRegList->Create(pParent, 250, 0, 240, 600, 0, 1002, 60000, 0);
-        pCalc->InitRegisterListing();
+        pCalc->Create();
         pCalc->m_bSoundOff = 1;
-        pParent->Show();
+        pCalc->ShowProgListing(1);
+        pCalc->ShowRegListing(1);
+        pCalc->FitWindow();
+        pCalc->Show();
         pCalc->LoadProgramText(g_szLoop, sizeof g_szLoop - 1);
         PumpMessages();
     }
