@@ -2,6 +2,8 @@
 // enabling, closing, layout of the side windows and help.
 #include <algorithm>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -314,6 +316,35 @@ TEST_F(MainWindow, ProgramSwitchMovedDuringARunThatEndsByItselfTakesEffect)
     EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 1);
     EXPECT_EQ(m_pCalc->m_bProgMode, 1u);
     EXPECT_EQ(m_pCalc->m_pProgList->m_bVisible, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, ViewGraphShowsAndHidesTheGraphWindow)
+{
+    ASSERT_NE(m_pCalc->m_pGraphWindow, nullptr);
+    EXPECT_EQ(m_pCalc->m_pGraphWindow->m_bVisible, 0u);
+    m_pCalc->OnCommand(CMD_GRAPH, 0);
+    EXPECT_EQ(m_pCalc->m_pGraphWindow->m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_GRAPH), 1u);
+    m_pCalc->OnCommand(CMD_GRAPH, 0);
+    EXPECT_EQ(m_pCalc->m_pGraphWindow->m_bVisible, 0u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_GRAPH), 0u);
+}
+
+// Screens under 768 rows cut the top 35 rows of the picture: with the
+// toolbar hidden the X row starts 31 rows below the client area's top.
+TEST_F(MainWindow, SmallScreenMovesTheKeypadUpByTheDisplayOffset)
+{
+    QScreen* pScreen = QGuiApplication::primaryScreen();
+    ASSERT_NE(pScreen, nullptr);
+    EXPECT_EQ(m_pCalc->m_nDisplayOffset, pScreen->geometry().height() < 768 ? 35 : 0);
+    m_pCalc->OnCommand(CMD_TOOLBAR, 0);
+    EXPECT_EQ(KeypadTop(m_pCalc), 0);
+    const sRect* pFirst = m_pCalc->m_pKeypad->KeyRectOf(K_SST);
+    EXPECT_EQ(pFirst->top, 152 - m_pCalc->m_nDisplayOffset);
 }
 
 }  // namespace
