@@ -21,7 +21,9 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# A leak scan after every new input walks Qt's whole heap and slows the
+# targets that need widgets twentyfold; FUZZ_DETECT_LEAKS=1 turns it on.
+export ASAN_OPTIONS="detect_leaks=${FUZZ_DETECT_LEAKS:-0}:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 scratch=$(mktemp -d)
