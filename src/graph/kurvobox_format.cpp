@@ -80,7 +80,7 @@ void cKurvoBox::ApplyFont(const sLogFont* pLogFont)
         ReleaseDC(pDC);
     }
     m_nPointSize10 = nDpiY ? lf.nHeight * 720 / nDpiY : 0;
-    (void)nLineHeight;
+    if (m_pLegendList && nLineHeight > 0) m_pLegendList->SetItemHeight(nLineHeight);
 }
 
 void cKurvoBox::UpdateFrameChecks()

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QWidget>
 #include <algorithm>
 #include <string>
 
@@ -253,6 +255,20 @@ TEST_F(KurvoBoxDraw, AppendedPointDrawsOnlyTheNewPieceIntoTheWindow)
     // No repaint happened: the one-point marker drawn before is still there.
     EXPECT_EQ(pDC->GetPixel(x0 - 1, y0 + 1), kRed);
     m_Box.ReleaseDC(pDC);
+}
+
+TEST_F(KurvoBoxDraw, LegendListPaintsItsEntriesThroughThePlotArea)
+{
+    FixRange(0, 10, 0, 10, 3, 3, 0, 0, 1);
+    ASSERT_EQ(AddLine({1, 2}, {1, 2}, GT_PLOT), 1u);
+    QWidget* pList = m_Box.m_pLegendList->m_hWnd;
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(m_Box.m_pLegendList->ItemHeight(), m_pDC->LineHeight());
+    EXPECT_EQ(pList->geometry().top(), m_Box.m_rcLegend.top);
+    EXPECT_GT(pList->height(), 0);
+    QImage shot = pList->grab().toImage();
+    EXPECT_GE(BoxOf(shot, kRed).right, 0) << "no line sample in the legend list";
+    EXPECT_GE(BoxOf(shot, kBlue).right, 0) << "no label text in the legend list";
 }
 
 TEST_F(KurvoBoxDraw, ImageLegendListsEveryDataSet)
