@@ -200,6 +200,26 @@ public:
     // --- built on top: interaction, dialogs, printing and export ------------
     // (their developers add declarations here)
 
+    // Interaction (kurvobox_mouse.cpp, kurvobox_popup.cpp): the left button
+    // marks the nearest point or drags the legend border, the right button
+    // opens the popup menu, keys are swallowed.
+    void OnMouseDown(int x, int y, unsigned nButtons) override;
+    void OnMouseMove(int x, int y, unsigned nButtons) override;
+    void OnMouseUp(int x, int y, unsigned nButtons) override;
+    void OnContextMenu(int xScreen, int yScreen) override;
+    void OnCommand(unsigned nId, unsigned nCode) override;
+    unsigned OnKeyDown(unsigned nVirtKey, unsigned nMods) override;
+    void OnLButtonDown(int x, int y);
+    void OnLButtonUp();
+    // Nearest point to (x, y) over data sets nFirst..nLast (later wins on a
+    // tie); 0 when none of them has a point.
+    unsigned NearestPoint(unsigned nFirst, unsigned nLast, int x, int y, unsigned* pnSet,
+                          std::uint32_t* pnIndex) const;
+    // Readout text and cross-hair of point i of data set k into the mark fields.
+    void SetMark(unsigned k, std::uint32_t i);
+    // The pointer is on the legend's top border (the sizing band).
+    unsigned OnLegendBorder(int y) const;
+
 private:
     DataSet* NewDataSet(std::uint32_t n, std::uint32_t nCapacity, unsigned bExplicitX);
     void FreeDataSet(DataSet* pSet);
