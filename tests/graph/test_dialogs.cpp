@@ -1,0 +1,724 @@
+// The graph dialogs driven through their real controls: fields filled, OK
+// pressed, the choosers and message boxes answered by the scripted platform.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graph/dlg_deleteline.h"
+#include "graph/dlg_editdata.h"
+#include "graph/dlg_enterdata.h"
+#include "graph/dlg_imagesize.h"
+#include "graph/dlg_reformatline.h"
+#include "graph/dlg_reformatplot.h"
+#include "graph/graph_dialogs.h"
+#include "graph/kurvobox_fixture.h"
+#include "support/scripted_platform.h"
+#include "wintk/font.h"
+
+namespace {
+
+template <class W>
+W* Control(QWidget* pDlg, unsigned nId)
+{
+    W* p = pDlg->findChild<W*>(QString::number(nId));
+    EXPECT_NE(p, nullptr) << "control " << nId;
+    return p;
+}
+
+void SetField(QWidget* pDlg, unsigned nId, const char* szText)
+{
+    if (auto* p = Control<QLineEdit>(pDlg, nId)) p->setText(szText);
+}
+std::string Field(QWidget* pDlg, unsigned nId)
+{
+    auto* p = Control<QLineEdit>(pDlg, nId);
+    return p ? p->text().toStdString() : "<none>";
+}
+void Click(QWidget* pDlg, unsigned nId)
+{
+    if (auto* p = Control<QAbstractButton>(pDlg, nId)) p->click();
+}
+std::string PointsText(QWidget* pDlg, unsigned nId)
+{
+    auto* p = Control<QPlainTextEdit>(pDlg, nId);
+    return p ? p->toPlainText().toStdString() : "<none>";
+}
+void SetPoints(QWidget* pDlg, unsigned nId, const char* szText)
+{
+    if (auto* p = Control<QPlainTextEdit>(pDlg, nId)) p->setPlainText(szText);
+}
+std::vector<std::string> ListItems(QWidget* pDlg, unsigned nId)
+{
+    std::vector<std::string> a;
+    if (auto* p = Control<QComboBox>(pDlg, nId))
+        for (int i = 0; i < p->count(); ++i) a.push_back(p->itemText(i).toStdString());
+    return a;
+}
+std::string Selected(QWidget* pDlg, unsigned nId)
+{
+    auto* p = Control<QComboBox>(pDlg, nId);
+    return p ? p->currentText().toStdString() : "<none>";
+}
+
+// Runs fn on the modal dialog once it is up.
+void OnModal(std::function<void(QDialog*)> fn)
+{
+    QTimer::singleShot(0, [fn] {
+        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(p, nullptr);
+        fn(p);
+    });
+}
+
+class GraphDialogs : public cKurvoBoxFixture {
+protected:
+    cScriptedPlatform m_Platform;
+
+    void SetUp() override
+    {
+        cKurvoBoxFixture::SetUp();
+        m_Frame.Show();
+        m_Box.SetFormat("My Graph", "x axis", 6, 6, 0, 10, 0, 5, 0, 0, MakeRGB(0, 0, 0), MakeRGB(0, 0, 0),
+                        MakeRGB(255, 255, 255), nullptr, 1);
+    }
+    void TearDown() override { m_Platform.VerifyAllAnswersUsed(); }
+
+    // A data set of n points y = i (x = 10 i when bExplicitX).
+    void AddSet(std::uint32_t n, unsigned bExplicitX, const LineFormat* pFormat = nullptr)
+    {
+        std::vector<float> x(n), y(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            x[i] = 10.0f * (float)i;
+            y[i] = (float)i;
+        }
+        ASSERT_EQ(m_Box.AddDataLine(n, bExplicitX ? x.data() : nullptr, y.data(), pFormat), 1u);
+    }
+    // The text of the one message box shown since the last look, and its type.
+    std::string OnlyMessage(unsigned* pnType = nullptr, cBaseWindow** ppOwner = nullptr)
+    {
+        std::vector<sPlatformCall> a = m_Platform.Calls("MessageBox");
+        m_Platform.ClearCalls();
+        if (a.size() != 1) {
+            ADD_FAILURE() << a.size() << " message boxes";
+            return "";
+        }
+        if (pnType) *pnType = a[0].nType;
+        if (ppOwner) *ppOwner = a[0].pOwner;
+        return a[0].sText;
+    }
+};
+
+// --- Reformat Plot -------------------------------------------------------
+
+enum : unsigned {
+    RP_TITLE = 15011, RP_HLABEL = 15012, RP_HTICKS = 15013, RP_MINX = 15014, RP_MAXX = 15015,
+    RP_VTICKS = 15016, RP_MINY = 15017, RP_MAXY = 15018, RP_HGRID = 15019, RP_VGRID = 15020,
+    RP_LEGEND = 15021, RP_FONT = 15022, RP_AXIS = 15023, RP_BACK = 15024,
+};
+
+TEST_F(GraphDialogs, ReformatPlotShowsTheFormat)
+{
+    m_Box.SetFormat("T", nullptr, 4, 7, -1.234567f, 12345678.0f, 0.5f, 5, 1, 0, 0, 0, MakeRGB(255, 255, 255),
+                    nullptr, 0);
+    cReformatPlotDlg dlg(&m_Box);
+    EXPECT_EQ(dlg.windowTitle().toStdString(), "Reformat Plot");
+    EXPECT_EQ(Field(&dlg, RP_TITLE), "T");
+    EXPECT_EQ(Field(&dlg, RP_HLABEL), "");
+    EXPECT_EQ(Field(&dlg, RP_HTICKS), "4");
+    EXPECT_EQ(Field(&dlg, RP_MINX), "-1.2346");
+    EXPECT_EQ(Field(&dlg, RP_MAXX), "1.2346e+07");
+    EXPECT_EQ(Field(&dlg, RP_VTICKS), "7");
+    EXPECT_EQ(Field(&dlg, RP_MINY), "0.5");
+    EXPECT_TRUE(Control<QAbstractButton>(&dlg, RP_HGRID)->isChecked());
+    EXPECT_FALSE(Control<QAbstractButton>(&dlg, RP_VGRID)->isChecked());
+    EXPECT_FALSE(Control<QAbstractButton>(&dlg, RP_LEGEND)->isChecked());
+    EXPECT_EQ(Control<QAbstractButton>(&dlg, RP_FONT)->text().toStdString(), "Change\nText Font\nor Color");
+}
+
+TEST_F(GraphDialogs, ReformatPlotRefusesTheFirstBadFieldAndChangesNothing)
+{
+    struct sCase {
+        unsigned nId;
+        const char* szText;
+        const char* szMessage;
+    };
+    const sCase aCases[] = {
+        {RP_HTICKS, "27", "ERROR: your \"# horz ticks\" value produced an error"},
+        {RP_HTICKS, "-1", "ERROR: your \"# horz ticks\" value produced an error"},
+        {RP_MINX, "1.5x", "ERROR: your \"min horz tick\" value produced an error"},
+        {RP_MAXX, "", "ERROR: your \"max horz tick\" value produced an error"},
+        {RP_VTICKS, "27", "ERROR: your \"# vert ticks\" value produced an error"},
+        {RP_MINY, "2e", "ERROR: your \"min vert tick\" value produced an error"},
+        {RP_MAXY, "five", "ERROR: your \"max vert tick\" value produced an error"},
+    };
+    for (const sCase& c : aCases) {
+        cReformatPlotDlg dlg(&m_Box);
+        SetField(&dlg, RP_TITLE, "changed");
+        SetField(&dlg, c.nId, c.szText);
+        // A later bad field must not be the one reported.
+        if (c.nId != RP_MAXY) SetField(&dlg, RP_MAXY, "bad");
+        m_Platform.AnswerMessageBox(IDOK);
+        Click(&dlg, IDOK);
+        unsigned nType = 0;
+        EXPECT_EQ(OnlyMessage(&nType), c.szMessage) << c.nId << " " << c.szText;
+        EXPECT_EQ(nType, (unsigned)(MB_OK | MB_ICONSTOP));
+        EXPECT_EQ(dlg.OkResult(), 0u);
+        EXPECT_FALSE(dlg.isVisible()) << "the dialog closes after a refused OK as well";
+        EXPECT_STREQ(m_Box.m_pszTitle, "My Graph");
+        EXPECT_EQ(m_Box.m_nHorzTicks, 6u);
+        EXPECT_EQ(m_Box.m_fMaxY, 5.0f);
+    }
+}
+
+TEST_F(GraphDialogs, ReformatPlotAppliesEverythingAndFixesTheRange)
+{
+    m_Box.SetAutoRange();
+    ASSERT_EQ(m_Box.m_bFixedRange, 0u);
+    cReformatPlotDlg dlg(&m_Box);
+    SetField(&dlg, RP_TITLE, "");
+    SetField(&dlg, RP_HLABEL, "time");
+    SetField(&dlg, RP_HTICKS, "0");
+    SetField(&dlg, RP_MINX, " -2.5 ");
+    SetField(&dlg, RP_MAXX, "-7");   // not compared with the minimum
+    SetField(&dlg, RP_VTICKS, "26");
+    SetField(&dlg, RP_MINY, "1e-3");
+    SetField(&dlg, RP_MAXY, "40");
+    Click(&dlg, RP_HGRID);
+    Click(&dlg, RP_VGRID);
+    Click(&dlg, RP_LEGEND);
+    Click(&dlg, IDOK);
+    EXPECT_EQ(dlg.OkResult(), 1u);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+    EXPECT_EQ(m_Box.m_pszTitle, nullptr);
+    EXPECT_STREQ(m_Box.m_pszHorzLabel, "time");
+    EXPECT_EQ(m_Box.m_nHorzTicks, 0u);
+    EXPECT_EQ(m_Box.m_nVertTicks, 26u);
+    EXPECT_EQ(m_Box.m_fMinX, -2.5f);
+    EXPECT_EQ(m_Box.m_fMaxX, -7.0f);
+    EXPECT_EQ(m_Box.m_fMinY, 1e-3f);
+    EXPECT_EQ(m_Box.m_fMaxY, 40.0f);
+    EXPECT_EQ(m_Box.m_bHorzGrid, 1u);
+    EXPECT_EQ(m_Box.m_bVertGrid, 1u);
+    EXPECT_EQ(m_Box.m_bLegend, 0u);
+    EXPECT_EQ(m_Box.m_bFixedRange, 1u);
+}
+
+TEST_F(GraphDialogs, ReformatPlotFontAndColoursComeFromTheChoosers)
+{
+    m_Box.m_acrCustom[5] = MakeRGB(1, 2, 3);
+    cReformatPlotDlg dlg(&m_Box);
+
+    sFontChoice font{};
+    std::strcpy(font.szFace, "DejaVu Serif");
+    font.nPointSize10 = 120;
+    font.bBold = 1;
+    font.bItalic = 1;
+    font.crColour = MakeRGB(0, 0, 200);
+    m_Platform.AnswerChooseFont(font);
+    Click(&dlg, RP_FONT);
+    m_Platform.AnswerChooseColour(MakeRGB(10, 20, 30));
+    Click(&dlg, RP_AXIS);
+    // A cancelled chooser keeps the working colour.
+    m_Platform.CancelChooseColour();
+    Click(&dlg, RP_BACK);
+
+    std::vector<sPlatformCall> aColour = m_Platform.Calls("ChooseColour");
+    ASSERT_EQ(aColour.size(), 2u);
+    EXPECT_EQ(aColour[0].nType, MakeRGB(0, 0, 0)) << "preselected: the axis colour";
+    EXPECT_EQ(aColour[1].nType, MakeRGB(255, 255, 255)) << "preselected: the background colour";
+    EXPECT_EQ(m_Platform.m_acrLastCustom[5], MakeRGB(1, 2, 3)) << "the plot area's custom colours are offered";
+
+    // Nothing is applied before OK.
+    EXPECT_EQ(m_Box.m_crAxis, MakeRGB(0, 0, 0));
+    Click(&dlg, IDOK);
+    EXPECT_EQ(m_Box.m_crAxis, MakeRGB(10, 20, 30));
+    EXPECT_EQ(m_Box.m_crBack, MakeRGB(255, 255, 255));
+    EXPECT_EQ(m_Box.m_crText, MakeRGB(0, 0, 200));
+    ASSERT_NE(m_Box.m_pLogFont, nullptr);
+    EXPECT_STREQ(m_Box.m_pLogFont->szFaceName, "DejaVu Serif");
+    EXPECT_EQ(m_Box.m_pLogFont->nWeight, FW_BOLD);
+    EXPECT_EQ(m_Box.m_pLogFont->bItalic, 1);
+    EXPECT_EQ(m_Box.m_nPointSize10, -120) << "12 points, as a character height";
+
+    // The next opening offers the font just chosen.
+    cReformatPlotDlg again(&m_Box);
+    m_Platform.CancelChooseFont();
+    Click(&again, RP_FONT);
+    std::vector<sPlatformCall> aFont = m_Platform.Calls("ChooseFont");
+    ASSERT_EQ(aFont.size(), 2u);
+    EXPECT_EQ(aFont[1].sText, "DejaVu Serif");
+    EXPECT_EQ(aFont[1].nType, 120u);
+}
+
+TEST_F(GraphDialogs, ReformatPlotRunsModallyAndCancelChangesNothing)
+{
+    std::string sTitle;
+    OnModal([&](QDialog* p) {
+        sTitle = p->windowTitle().toStdString();
+        SetField(p, RP_TITLE, "other");
+        Click(p, IDCANCEL);
+    });
+    EXPECT_EQ(ReformatPlotDialog(&m_Box), 0u);
+    EXPECT_EQ(sTitle, "Reformat Plot");
+    EXPECT_STREQ(m_Box.m_pszTitle, "My Graph");
+
+    OnModal([&](QDialog* p) {
+        SetField(p, RP_TITLE, "other");
+        Click(p, IDOK);
+    });
+    EXPECT_EQ(ReformatPlotDialog(&m_Box), 1u);
+    EXPECT_STREQ(m_Box.m_pszTitle, "other");
+}
+
+// --- Reformat Line --------------------------------------------------------
+
+enum : unsigned {
+    RL_LINE = 15030, RL_SPIN = 15031, RL_SWATCH = 15032, RL_COLOUR = 15033, RL_WIDTH = 15034,
+    RL_STYLE = 15036, RL_LABEL = 15037, RL_PLOT = 15038, RL_STAIR = 15039, RL_SCATTER = 15040,
+    RL_STOOP = 15041, RL_MULT = 15042, RL_OFFSET = 15043,
+};
+
+TEST_F(GraphDialogs, WithoutDataSetsTheDataSetDialogsOnlyBeep)
+{
+    for (unsigned (*pfn)(cKurvoBox*) : {ReformatLineDialog, EditDataSetDialog, DeleteLineDialog}) {
+        EXPECT_EQ(pfn(&m_Box), 0u);
+        std::vector<sPlatformCall> a = m_Platform.m_aCalls;
+        ASSERT_EQ(a.size(), 1u);
+        EXPECT_EQ(a[0].sKind, "Beep");
+        EXPECT_EQ(a[0].nType, (unsigned)BEEP_WARNING);
+        m_Platform.ClearCalls();
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(GraphDialogs, ReformatLineLoadsTheChosenDataSet)
+{
+    AddSet(3, 0);
+    const LineFormat fmt{GT_SCATTER, MakeRGB(0, 128, 0), 3, 2, "second"};
+    AddSet(3, 1, &fmt);
+    m_Box.GetDataSet(2)->m_fMultiplier = 2.5f;
+    m_Box.GetDataSet(2)->m_fOffset = -1234567.0f;
+    cReformatLineDlg dlg(&m_Box);
+    EXPECT_EQ(Field(&dlg, RL_LINE), "1");
+    EXPECT_TRUE(Control<QRadioButton>(&dlg, RL_PLOT)->isChecked());
+    EXPECT_EQ(Selected(&dlg, RL_STYLE), "solid");
+    EXPECT_EQ(Field(&dlg, RL_LABEL), "data line # 1");
+
+    // The arrows stop at the last data set.
+    Control<QWidget>(&dlg, RL_SPIN)->findChild<QAbstractButton*>("up")->click();
+    Control<QWidget>(&dlg, RL_SPIN)->findChild<QAbstractButton*>("up")->click();
+    EXPECT_EQ(Field(&dlg, RL_LINE), "2");
+    EXPECT_TRUE(Control<QRadioButton>(&dlg, RL_SCATTER)->isChecked());
+    EXPECT_EQ(ListItems(&dlg, RL_STYLE),
+              (std::vector<std::string>{"triangle", "square", "diamond", "vert line", "horz line"}));
+    EXPECT_EQ(Selected(&dlg, RL_STYLE), "diamond");
+    EXPECT_EQ(Field(&dlg, RL_WIDTH), "3");
+    EXPECT_EQ(Field(&dlg, RL_LABEL), "second");
+    EXPECT_EQ(Field(&dlg, RL_MULT), "2.5");
+    EXPECT_EQ(Field(&dlg, RL_OFFSET), "-1.23457e+06");
+    EXPECT_EQ(Control<QWidget>(&dlg, RL_SWATCH)->palette().color(QPalette::Window), QColor(0, 128, 0));
+
+    // A number that is no data set leaves the controls as they were.
+    SetField(&dlg, RL_LINE, "7");
+    EXPECT_EQ(Field(&dlg, RL_LABEL), "second");
+}
+
+TEST_F(GraphDialogs, ReformatLineTypeSwitchRefillsTheStyleList)
+{
+    AddSet(3, 0);
+    cReformatLineDlg dlg(&m_Box);
+    Control<QComboBox>(&dlg, RL_STYLE)->setCurrentIndex(3);
+    Click(&dlg, RL_SCATTER);
+    EXPECT_EQ(ListItems(&dlg, RL_STYLE),
+              (std::vector<std::string>{"triangle", "square", "diamond", "vert line", "horz line"}));
+    EXPECT_EQ(Selected(&dlg, RL_STYLE), "triangle");
+    Click(&dlg, RL_STOOP);
+    EXPECT_EQ(ListItems(&dlg, RL_STYLE),
+              (std::vector<std::string>{"solid", "dash", "dot", "dash-dot", "dash-dot-dot"}));
+    EXPECT_EQ(Selected(&dlg, RL_STYLE), "solid");
+    Click(&dlg, RL_SCATTER);
+    Control<QComboBox>(&dlg, RL_STYLE)->setCurrentIndex(4);
+    Click(&dlg, IDOK);
+    const DataSet* p = m_Box.GetDataSet(1);
+    EXPECT_EQ(p->m_nType, (std::uint32_t)GT_SCATTER);
+    EXPECT_EQ(p->m_nStyle, 4u);
+}
+
+TEST_F(GraphDialogs, ReformatLineStoresEveryFieldAndEmptyMeansDefaults)
+{
+    AddSet(3, 0);
+    m_Box.GetDataSet(1)->m_fMultiplier = 3.0f;
+    m_Box.GetDataSet(1)->m_fOffset = 4.0f;
+    cReformatLineDlg dlg(&m_Box);
+    Click(&dlg, RL_STAIR);
+    Control<QComboBox>(&dlg, RL_STYLE)->setCurrentIndex(1);
+    SetField(&dlg, RL_WIDTH, "9");
+    SetField(&dlg, RL_LABEL, "");
+    SetField(&dlg, RL_MULT, "");
+    SetField(&dlg, RL_OFFSET, "");
+    m_Platform.AnswerChooseColour(MakeRGB(200, 0, 0));
+    Click(&dlg, RL_COLOUR);
+    EXPECT_EQ(m_Platform.Calls("ChooseColour")[0].nType, MakeRGB(0, 0, 0)) << "preselected: its colour";
+    EXPECT_EQ(Control<QWidget>(&dlg, RL_SWATCH)->palette().color(QPalette::Window), QColor(200, 0, 0));
+    Click(&dlg, IDOK);
+    EXPECT_EQ(dlg.OkResult(), 1u);
+    const DataSet* p = m_Box.GetDataSet(1);
+    EXPECT_EQ(p->m_nType, (std::uint32_t)GT_STAIRSTEP);
+    EXPECT_EQ(p->m_nStyle, 1u);
+    EXPECT_EQ(p->m_nWidth, 4u);
+    EXPECT_EQ(p->m_crColour, MakeRGB(200, 0, 0));
+    EXPECT_EQ(p->m_pszLabel, nullptr);
+    EXPECT_EQ(p->m_fMultiplier, 1.0f);
+    EXPECT_EQ(p->m_fOffset, 0.0f);
+}
+
+TEST_F(GraphDialogs, ReformatLineWithAutoRangeRangesTheShownValuesAgain)
+{
+    AddSet(3, 0);   // y 0..2
+    m_Box.SetAutoRange();
+    const float fMaxBefore = m_Box.m_fMaxY;
+    cReformatLineDlg dlg(&m_Box);
+    SetField(&dlg, RL_MULT, "100");
+    Click(&dlg, IDOK);
+    EXPECT_GE(m_Box.m_fMaxY, 200.0f);
+    EXPECT_GT(m_Box.m_fMaxY, fMaxBefore);
+}
+
+TEST_F(GraphDialogs, ReformatLineRefusalsChangeNothing)
+{
+    struct sCase {
+        unsigned nId;
+        const char* szText;
+        const char* szMessage;
+    };
+    const sCase aCases[] = {
+        {RL_LINE, "0", "ERROR: your \"Line #\" value produced an error"},
+        {RL_LINE, "2", "ERROR: your \"Line #\" value produced an error"},
+        {RL_LINE, "x", "ERROR: your \"Line #\" value produced an error"},
+        {RL_WIDTH, "abc", "ERROR: your \"Line Width\" value produced an error"},
+        {RL_WIDTH, "-1", "ERROR: your \"Line Width\" value produced an error"},
+        {RL_MULT, "2e", "ERROR: your \"Multiplier\" value produced an error"},
+        {RL_OFFSET, "1.5x", "ERROR: your \"Offset\" value produced an error"},
+    };
+    AddSet(3, 0);
+    for (const sCase& c : aCases) {
+        cReformatLineDlg dlg(&m_Box);
+        Click(&dlg, RL_SCATTER);
+        SetField(&dlg, RL_LABEL, "new label");
+        SetField(&dlg, RL_MULT, "7");
+        SetField(&dlg, c.nId, c.szText);
+        m_Platform.AnswerMessageBox(IDOK);
+        Click(&dlg, IDOK);
+        unsigned nType = 0;
+        cBaseWindow* pOwner = nullptr;
+        EXPECT_EQ(OnlyMessage(&nType, &pOwner), c.szMessage) << c.szText;
+        EXPECT_EQ(nType, (unsigned)(MB_OK | MB_ICONSTOP));
+        EXPECT_EQ(pOwner, &m_Box);
+        const DataSet* p = m_Box.GetDataSet(1);
+        EXPECT_EQ(p->m_fMultiplier, 1.0f) << c.szText;
+        EXPECT_EQ(p->m_nType, (std::uint32_t)GT_PLOT) << c.szText;
+        EXPECT_STREQ(p->m_pszLabel, "data line # 1") << c.szText;
+    }
+}
+
+TEST_F(GraphDialogs, ReformatLineColourButtonNeedsADataSetNumber)
+{
+    AddSet(3, 0);
+    cReformatLineDlg dlg(&m_Box);
+    SetField(&dlg, RL_LINE, "5");
+    m_Platform.AnswerMessageBox(IDOK);
+    Click(&dlg, RL_COLOUR);
+    EXPECT_EQ(OnlyMessage(), "ERROR: your \"Line #\" value is out of range");
+    EXPECT_TRUE(m_Platform.Calls("ChooseColour").empty());
+}
+
+TEST_F(GraphDialogs, StoredStylesOutsideTheTablesAreReported)
+{
+    AddSet(3, 0);
+    const LineFormat fmt{GT_SCATTER, 0, 1, 0, "s"};
+    AddSet(3, 0, &fmt);
+    m_Box.GetDataSet(1)->m_nStyle = 7;
+    m_Box.GetDataSet(2)->m_nStyle = 9;
+
+    m_Platform.AnswerMessageBox(IDOK);
+    cReformatLineDlg line(&m_Box);
+    cBaseWindow* pOwner = &m_Box;
+    EXPECT_EQ(OnlyMessage(nullptr, &pOwner), "Program Error Code #31 in\ncKurvoBox::OnReformatLineChangeLine()");
+    EXPECT_EQ(pOwner, nullptr);
+    EXPECT_EQ(Selected(&line, RL_STYLE), "solid");
+    m_Platform.AnswerMessageBox(IDOK);
+    SetField(&line, RL_LINE, "2");
+    EXPECT_EQ(OnlyMessage(), "Program Error Code #32 in\ncKurvoBox::OnReformatLineChangeLine()");
+    EXPECT_EQ(Selected(&line, RL_STYLE), "triangle");
+
+    m_Platform.AnswerMessageBox(IDOK);
+    cDeleteLineDlg del(&m_Box);
+    EXPECT_EQ(OnlyMessage(), "Program Error Code #40 in\ncKurvoBox::OnDeleteLineChangeLine()");
+    m_Platform.AnswerMessageBox(IDOK);
+    SetField(&del, 15050, "2");
+    EXPECT_EQ(OnlyMessage(), "Program Error Code #41 in\ncKurvoBox::OnDeleteLineChangeLine()");
+}
+
+// --- Edit Data Set ----------------------------------------------------------
+
+enum : unsigned { ED_LINE = 15044, ED_POINTS = 15046, ED_HINT = 15047 };
+
+TEST_F(GraphDialogs, EditDataSetListsThePoints)
+{
+    AddSet(2, 0);
+    AddSet(3, 1);
+    m_Box.GetDataSet(2)->m_fMultiplier = 5;   // raw values are listed
+    cEditDataDlg dlg(&m_Box);
+    EXPECT_EQ(dlg.windowTitle().toStdString(), "Edit Line");
+    EXPECT_EQ(PointsText(&dlg, ED_POINTS), "0\n1\n");
+    EXPECT_EQ(Control<QLabel>(&dlg, ED_HINT)->text().toStdString(), "y1\ny2");
+    SetField(&dlg, ED_LINE, "2");
+    EXPECT_EQ(PointsText(&dlg, ED_POINTS), "0 , 0\n10 , 1\n20 , 2\n");
+    EXPECT_EQ(Control<QLabel>(&dlg, ED_HINT)->text().toStdString(), "x1,y1\nx2,y2");
+    SetField(&dlg, ED_LINE, "3");
+    EXPECT_EQ(PointsText(&dlg, ED_POINTS), "\n\n    THERE IS NO SUCH DATA SET \n");
+    m_Platform.AnswerMessageBox(IDOK);
+    Click(&dlg, IDOK);
+    EXPECT_EQ(OnlyMessage(), "ERROR: your \"Line #\" value produced an error");
+    EXPECT_EQ(m_Box.DataSetCount(), 2u);
+}
+
+TEST_F(GraphDialogs, EditDataSetReplacesThePointsThatRead)
+{
+    AddSet(2, 0);
+    AddSet(3, 1);
+    cEditDataDlg dlg(&m_Box);
+    SetField(&dlg, ED_LINE, "2");
+    SetPoints(&dlg, ED_POINTS, "1, 2\n3 4\nfive,6\n7 ,\t8");
+    m_Platform.AnswerMessageBox(IDOK);
+    Click(&dlg, IDOK);
+    unsigned nType = 99;
+    EXPECT_EQ(OnlyMessage(&nType), "Data set 2 now has 3 data points");
+    EXPECT_EQ(nType, (unsigned)MB_OK) << "a plain box";
+    const DataSet* p = m_Box.GetDataSet(2);
+    EXPECT_EQ(Xs(p), (std::vector<float>{1, 3, 7}));
+    EXPECT_EQ(Ys(p), (std::vector<float>{2, 4, 8}));
+}
+
+TEST_F(GraphDialogs, EditDataSetEmptiedDeletesTheDataSet)
+{
+    AddSet(2, 0);
+    AddSet(3, 1);
+    cEditDataDlg dlg(&m_Box);
+    SetPoints(&dlg, ED_POINTS, "");
+    m_Platform.AnswerMessageBox(IDOK);
+    Click(&dlg, IDOK);
+    unsigned nType = 99;
+    EXPECT_EQ(OnlyMessage(&nType), "Data set 1 has been deleted");
+    EXPECT_EQ(nType, (unsigned)MB_OK);
+    ASSERT_EQ(m_Box.DataSetCount(), 1u);
+    EXPECT_EQ(Ys(m_Box.GetDataSet(1)), (std::vector<float>{0, 1, 2}));
+}
+
+TEST_F(GraphDialogs, EditDataSetLeavesALargeDataSetAlone)
+{
+    AddSet(1000, 0);
+    AddSet(1001, 0);
+    cEditDataDlg dlg(&m_Box);
+    const std::string sFirst = PointsText(&dlg, ED_POINTS);
+    EXPECT_EQ(std::count(sFirst.begin(), sFirst.end(), '\n'), 1000) << "1000 points are still listed";
+    SetField(&dlg, ED_LINE, "2");
+    EXPECT_EQ(PointsText(&dlg, ED_POINTS),
+              "\n\n    Sorry, this data set has\n    too many data points to allow\n    manual editing.");
+    // Whatever the edit then holds, the data set stays as it was.
+    SetPoints(&dlg, ED_POINTS, "1\n2\n");
+    Click(&dlg, IDOK);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+    EXPECT_EQ(m_Box.DataSetCount(), 2u);
+    EXPECT_EQ(m_Box.GetPointCount(2), 1001u);
+    EXPECT_EQ(m_Box.GetDataSet(2)->m_pfY[1000], 1000.0f);
+}
+
+// --- Delete Line -------------------------------------------------------------
+
+TEST_F(GraphDialogs, DeleteLineShowsTheDataSetReadOnlyAndDeletesIt)
+{
+    AddSet(2, 0);
+    const LineFormat fmt{GT_STOOP, MakeRGB(0, 0, 255), 2, 3, "to go"};
+    AddSet(2, 0, &fmt);
+    AddSet(4, 0);
+    m_Box.GetDataSet(2)->m_fOffset = 0.125f;
+    cDeleteLineDlg dlg(&m_Box);
+    EXPECT_EQ(dlg.windowTitle().toStdString(), "Delete Line");
+    SetField(&dlg, 15050, "2");
+    EXPECT_TRUE(Control<QRadioButton>(&dlg, 15059)->isChecked());
+    for (unsigned nId = 15056; nId <= 15059; ++nId) EXPECT_FALSE(Control<QRadioButton>(&dlg, nId)->isEnabled());
+    EXPECT_EQ(Field(&dlg, 15053), "2");
+    EXPECT_EQ(Field(&dlg, 15054), "dash-dot");
+    EXPECT_EQ(Field(&dlg, 15055), "to go");
+    EXPECT_EQ(Field(&dlg, 15060), "1");
+    EXPECT_EQ(Field(&dlg, 15061), "0.125");
+    EXPECT_TRUE(Control<QLineEdit>(&dlg, 15055)->isReadOnly());
+    EXPECT_EQ(Control<QWidget>(&dlg, 15052)->palette().color(QPalette::Window), QColor(0, 0, 255));
+    Click(&dlg, IDOK);
+    EXPECT_EQ(dlg.OkResult(), 1u);
+    ASSERT_EQ(m_Box.DataSetCount(), 2u);
+    EXPECT_EQ(m_Box.GetPointCount(2), 4u) << "the third moved down to 2";
+}
+
+TEST_F(GraphDialogs, DeleteLineRefusesANumberThatIsNoDataSet)
+{
+    AddSet(2, 0);
+    cDeleteLineDlg dlg(&m_Box);
+    SetField(&dlg, 15050, "2");
+    m_Platform.AnswerMessageBox(IDOK);
+    Click(&dlg, IDOK);
+    EXPECT_EQ(OnlyMessage(), "ERROR: your \"Line #\" value produced an error");
+    EXPECT_EQ(m_Box.DataSetCount(), 1u);
+}
+
+// --- Enter New Data Set --------------------------------------------------------
+
+TEST_F(GraphDialogs, EnterYValuesAddsTheLinesThatRead)
+{
+    AddSet(1, 0);
+    cEnterDataDlg dlg(&m_Box, 0);
+    EXPECT_EQ(dlg.objectName().toStdString(), "15121");
+    EXPECT_EQ(dlg.windowTitle().toStdString(), "Enter New Data Set");
+    SetPoints(&dlg, 15104, "1\nabc\n3");
+    m_Platform.AnswerMessageBox(IDOK);
+    Click(&dlg, IDOK);
+    unsigned nType = 99;
+    EXPECT_EQ(OnlyMessage(&nType), "You entered 2 data points\nand these have been assigned\nto data line #2");
+    EXPECT_EQ(nType, (unsigned)MB_OK);
+    ASSERT_EQ(m_Box.DataSetCount(), 2u);
+    const DataSet* p = m_Box.GetDataSet(2);
+    EXPECT_EQ(p->m_pfX, nullptr);
+    EXPECT_EQ(Xs(p), (std::vector<float>{0, 1}));
+    EXPECT_EQ(Ys(p), (std::vector<float>{1, 3}));
+    EXPECT_STREQ(p->m_pszLabel, "manually added");
+    EXPECT_EQ(p->m_nType, (std::uint32_t)GT_PLOT);
+    EXPECT_EQ(p->m_crColour, MakeRGB(0, 0, 0));
+    EXPECT_EQ(p->m_nWidth, 1u);
+    EXPECT_EQ(p->m_nStyle, 0u);
+}
+
+TEST_F(GraphDialogs, EnterXYValuesAddsExplicitX)
+{
+    cEnterDataDlg dlg(&m_Box, 1);
+    EXPECT_EQ(dlg.objectName().toStdString(), "15122");
+    SetPoints(&dlg, 15105, "1,2\n\n3\t4\n5");
+    m_Platform.AnswerMessageBox(IDOK);
+    Click(&dlg, IDOK);
+    EXPECT_EQ(OnlyMessage(), "You entered 2 data points\nand these have been assigned\nto data line #1");
+    const DataSet* p = m_Box.GetDataSet(1);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->m_pfX, nullptr);
+    EXPECT_EQ(Xs(p), (std::vector<float>{1, 3}));
+    EXPECT_EQ(Ys(p), (std::vector<float>{2, 4}));
+}
+
+TEST_F(GraphDialogs, EnterDataWithoutAReadableLineAddsNothing)
+{
+    for (const char* szText : {"", "abc\n\n1 2"}) {
+        cEnterDataDlg dlg(&m_Box, 0);
+        SetPoints(&dlg, 15104, szText);
+        m_Platform.AnswerMessageBox(IDOK);
+        Click(&dlg, IDOK);
+        unsigned nType = 99;
+        EXPECT_EQ(OnlyMessage(&nType), "ERROR: you didn't enter any data points") << szText;
+        EXPECT_EQ(nType, (unsigned)MB_OK);
+        EXPECT_EQ(m_Box.DataSetCount(), 0u);
+    }
+}
+
+// --- image size -------------------------------------------------------------------
+
+TEST_F(GraphDialogs, ImageDepthLists)
+{
+    const std::vector<std::string> aEntries{"1   (monochrome)", "4   (16 colors)", "8   (256 colors)",
+                                            "16  (thousands of colors)", "24  (millions of colors)"};
+    m_Box.m_nBmpBits = 16;
+    cImageSizeDlg bmp(&m_Box, 0);
+    EXPECT_EQ(bmp.windowTitle().toStdString(), "Create .BMP File");
+    EXPECT_EQ(ListItems(&bmp, 15074), aEntries);
+    EXPECT_EQ(Selected(&bmp, 15074), "16  (thousands of colors)");
+    EXPECT_TRUE(Control<QComboBox>(&bmp, 15074)->isEnabled());
+    EXPECT_EQ(Field(&bmp, 15070), "640");
+    EXPECT_EQ(Field(&bmp, 15072), "480");
+
+    cImageSizeDlg gif(&m_Box, 1);
+    EXPECT_EQ(gif.windowTitle().toStdString(), "Create .GIF File");
+    EXPECT_EQ(ListItems(&gif, 15074), aEntries);
+    EXPECT_EQ(Selected(&gif, 15074), "8   (256 colors)");
+    EXPECT_FALSE(Control<QComboBox>(&gif, 15074)->isEnabled());
+}
+
+TEST_F(GraphDialogs, ImageSizeRefusals)
+{
+    struct sCase {
+        const char* szWidth;
+        const char* szHeight;
+        const char* szMessage;
+        std::uint32_t nWidthAfter;   // an accepted width is stored at once
+    };
+    const sCase aCases[] = {
+        {"abc", "100", "ERROR: your \"Width\" value produced an error", 640},
+        {"0", "100", "ERROR: your \"Width\" value was out of range", 640},
+        {"1601", "100", "ERROR: your \"Width\" value was out of range", 640},
+        {"800", "", "ERROR: your \"Height\" value produced an error", 800},
+        {"801", "0", "ERROR: your \"Height\" value was out of range", 801},
+        {"802", "1601", "ERROR: your \"Height\" value was out of range", 802},
+        {"803", "-3", "ERROR: your \"Height\" value was out of range", 803},
+    };
+    for (const sCase& c : aCases) {
+        m_Box.m_nImageWidth = 640;
+        m_Box.m_nImageHeight = 480;
+        cImageSizeDlg dlg(&m_Box, 0);
+        SetField(&dlg, 15070, c.szWidth);
+        SetField(&dlg, 15072, c.szHeight);
+        Control<QComboBox>(&dlg, 15074)->setCurrentIndex(0);
+        m_Platform.AnswerMessageBox(IDOK);
+        Click(&dlg, IDOK);
+        EXPECT_EQ(OnlyMessage(), c.szMessage) << c.szWidth << " x " << c.szHeight;
+        EXPECT_EQ(dlg.OkResult(), 0u);
+        EXPECT_EQ(m_Box.m_nImageWidth, c.nWidthAfter);
+        EXPECT_EQ(m_Box.m_nImageHeight, 480u);
+        EXPECT_EQ(m_Box.m_nBmpBits, 24u);
+    }
+}
+
+TEST_F(GraphDialogs, ImageSizeDialogsHandBackWhatTheyStored)
+{
+    std::uint32_t nWidth = 0, nHeight = 0, nBits = 0;
+    OnModal([&](QDialog* p) {
+        SetField(p, 15070, "1600");
+        SetField(p, 15072, "1");
+        Control<QComboBox>(p, 15074)->setCurrentIndex(1);
+        Click(p, IDOK);
+    });
+    ASSERT_EQ(CreateBmpDialog(&m_Box, &nWidth, &nHeight, &nBits), 1u);
+    EXPECT_EQ(nWidth, 1600u);
+    EXPECT_EQ(nHeight, 1u);
+    EXPECT_EQ(nBits, 4u);
+    EXPECT_EQ(m_Box.m_nBmpBits, 4u);
+
+    OnModal([&](QDialog* p) {
+        SetField(p, 15072, "300");
+        Click(p, IDOK);
+    });
+    ASSERT_EQ(CreateGifDialog(&m_Box, &nWidth, &nHeight, &nBits), 1u);
+    EXPECT_EQ(nHeight, 300u);
+    EXPECT_EQ(nBits, 24u) << "the GIF depth is not the dialog's";
+    EXPECT_EQ(m_Box.m_nBmpBits, 4u);
+
+    OnModal([&](QDialog* p) { Click(p, IDCANCEL); });
+    EXPECT_EQ(CreateBmpDialog(&m_Box, nullptr, nullptr, nullptr), 0u);
+}
+
+}  // namespace
