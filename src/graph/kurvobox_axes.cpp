@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cstdio>
 
+#include <QImage>
+
 #include "graph/axes.h"
 #include "graph/kurvobox.h"
 #include "wintk/dc.h"
@@ -105,12 +107,14 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom)
 void cKurvoBox::LayoutWindow()
 {
     if (!m_hWnd) return;
-    cDC* pDC = GetDC();
-    if (!pDC) return;
-    pDC->SelectFont(m_hFont);
+    // Measured on a screen context of our own: the window's context would
+    // first paint whatever is pending, and a program appending points with
+    // auto range on would then repaint the whole graph for every point.
+    QImage image(1, 1, QImage::Format_RGB32);
+    cDC dc(&image);
+    dc.SelectFont(m_hFont);
     sRect rc = ClientRect();
-    Layout(*pDC, rc.left, rc.top, rc.right, rc.bottom);
-    ReleaseDC(pDC);
+    Layout(dc, rc.left, rc.top, rc.right, rc.bottom);
 }
 
 void cKurvoBox::OnSize(int nWidth, int nHeight)

@@ -2,6 +2,8 @@
 // legend, and the pens, brush and font made from them.
 #include <cstring>
 
+#include <QImage>
+
 #include "graph/graph_ids.h"
 #include "graph/kurvobox.h"
 #include "wintk/alloc.h"
@@ -72,13 +74,11 @@ void cKurvoBox::ApplyFont(const sLogFont* pLogFont)
 
     // Point size from the screen's resolution; the item height of the
     // legend list from the font's line height on the screen.
-    int nDpiY = 96, nLineHeight = 0;
-    if (cDC* pDC = m_hWnd ? GetDC() : nullptr) {
-        nDpiY = pDC->DpiY();
-        pDC->SelectFont(m_hFont);
-        nLineHeight = pDC->LineHeight();
-        ReleaseDC(pDC);
-    }
+    QImage image(1, 1, QImage::Format_RGB32);
+    cDC dc(&image);
+    int nDpiY = dc.DpiY();
+    dc.SelectFont(m_hFont);
+    int nLineHeight = dc.LineHeight();
     m_nPointSize10 = nDpiY ? lf.nHeight * 720 / nDpiY : 0;
     if (m_pLegendList && nLineHeight > 0) m_pLegendList->SetItemHeight(nLineHeight);
 }

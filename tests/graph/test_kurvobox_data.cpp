@@ -6,6 +6,9 @@
 
 #include "graph/kurvobox.h"
 #include "kurvobox_fixture.h"
+#include "support/scripted_platform.h"
+#include "wintk/alloc.h"
+#include "wintk/application.h"
 #include "wintk/pen.h"
 
 namespace {
@@ -220,6 +223,31 @@ TEST_F(KurvoBoxData, ReadersCopyWhatTheCallerHasRoomFor)
     ASSERT_EQ(m_Box.SetTitle("A long title"), 1u);
     EXPECT_EQ(m_Box.GetTitle(szTitle, sizeof szTitle), 1u);
     EXPECT_STREQ(szTitle, "A long ");
+}
+
+TEST_F(KurvoBoxData, MemoryRetryAndCancel)
+{
+    float afX[2] = {1, 2}, afY[2] = {3, 4};
+    for (int nAnswer : {IDRETRY, IDCANCEL}) {
+        cScriptedPlatform platform;
+        platform.AnswerMessageBox(nAnswer);
+        std::uint32_t nBefore = m_Box.DataSetCount();
+        SetAllocFailures(1);
+        unsigned nResult = m_Box.AddDataLine(2, afX, afY, nullptr);
+        SetAllocFailures(0);
+        ASSERT_EQ(platform.Messages().size(), 1u);
+        EXPECT_EQ(platform.Messages()[0], g_szNoMemoryText);
+        if (nAnswer == IDRETRY) {
+            EXPECT_EQ(nResult, 1u);
+            EXPECT_EQ(m_Box.DataSetCount(), nBefore + 1);
+        } else {
+            EXPECT_EQ(nResult, 0u);
+            EXPECT_EQ(m_Box.DataSetCount(), nBefore);
+            EXPECT_EQ(LegendItems().size(), nBefore);
+            EXPECT_EQ(QuitPosted(), 1u);
+            ResetQuit();
+        }
+    }
 }
 
 }  // namespace
