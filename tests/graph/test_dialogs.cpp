@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "graph/dlg_reformatline.h"
 #include "graph/dlg_reformatplot.h"
 #include "graph/graph_dialogs.h"
+#include "graph/kurvo.h"
 #include "graph/kurvobox_fixture.h"
 #include "support/scripted_platform.h"
 #include "wintk/font.h"
@@ -719,6 +721,53 @@ TEST_F(GraphDialogs, ImageSizeDialogsHandBackWhatTheyStored)
 
     OnModal([&](QDialog* p) { Click(p, IDCANCEL); });
     EXPECT_EQ(CreateBmpDialog(&m_Box, nullptr, nullptr, nullptr), 0u);
+}
+
+}  // namespace
+
+// --- the commands that open them ------------------------------------------------
+
+namespace {
+
+TEST(GraphDialogCommands, FrameMenuAndPopupOpenTheDialogs)
+{
+    cScriptedPlatform platform;
+    cKurvo frame;
+    ASSERT_EQ(frame.Create(nullptr, 0, 0, 640, 480, 0), 1u);
+    cKurvoBox* pBox = frame.m_pBox;
+    ASSERT_NE(pBox, nullptr);
+    float y = 1;
+    ASSERT_EQ(pBox->AddDataLine(1, nullptr, &y, nullptr), 1u);
+
+    struct sCase {
+        unsigned nCommand;
+        unsigned bPopup;
+        const char* szDialog;
+    };
+    const sCase aCases[] = {
+        {15575, 0, "15101"}, {15577, 0, "15102"}, {15578, 0, "15103"}, {15579, 0, "15104"},
+        {15554, 0, "15121"}, {15555, 0, "15122"}, {15701, 1, "15101"}, {15703, 1, "15102"},
+        {15704, 1, "15104"},
+    };
+    for (const sCase& c : aCases) {
+        std::string sOpened;
+        bool bCentred = false;
+        OnModal([&](QDialog* p) {
+            sOpened = p->objectName().toStdString();
+            // Centred on the frame (within rounding of the frame's decorations).
+            const QRect rcOwner = frame.m_hWnd->window()->frameGeometry();
+            bCentred = std::abs(p->frameGeometry().center().x() - rcOwner.center().x()) <= 2 &&
+                       std::abs(p->frameGeometry().center().y() - rcOwner.center().y()) <= 2;
+            Click(p, IDCANCEL);
+        });
+        if (c.bPopup)
+            pBox->OnCommand(c.nCommand, 0);
+        else
+            frame.OnCommand(c.nCommand, 0);
+        EXPECT_EQ(sOpened, c.szDialog) << c.nCommand;
+        EXPECT_TRUE(bCentred) << c.nCommand;
+    }
+    EXPECT_EQ(pBox->DataSetCount(), 1u);
 }
 
 }  // namespace
