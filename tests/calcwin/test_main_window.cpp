@@ -348,3 +348,42 @@ TEST_F(MainWindow, SmallScreenMovesTheKeypadUpByTheDisplayOffset)
 }
 
 }  // namespace
+
+namespace {
+
+// The File commands reach the program files and the listing's printing;
+// each dialog is cancelled, so nothing changes.
+TEST_F(MainWindow, FileCommandsAskTheirQuestions)
+{
+    m_pCalc->m_bModified = 1;
+    m_Platform.AnswerMessageBox(IDCANCEL);
+    m_pCalc->OnCommand(CMD_OPEN, 0);
+    EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Save current changes in UNTITLED?"});
+    EXPECT_EQ(m_pCalc->m_bModified, 1u);
+    m_pCalc->m_bModified = 0;
+
+    struct {
+        unsigned nCommand;
+        unsigned bOpen;
+    } aFileCases[] = {{CMD_OPEN, 1}, {CMD_SAVE, 0}, {CMD_SAVE_AS, 0}};
+    for (auto& c : aFileCases) {
+        m_Platform.ClearCalls();
+        m_Platform.CancelFileDialog();
+        m_pCalc->OnCommand(c.nCommand, 0);
+        std::vector<sPlatformCall> aCalls = m_Platform.Calls("FileDialog");
+        ASSERT_EQ(aCalls.size(), 1u) << c.nCommand;
+        EXPECT_EQ(aCalls[0].nType, c.bOpen) << c.nCommand;
+    }
+
+    m_Platform.ClearCalls();
+    m_Platform.CancelPageSetup();
+    m_pCalc->OnCommand(CMD_PAGE_SETUP, 0);
+    EXPECT_EQ(m_Platform.Calls("PageSetup").size(), 1u);
+
+    m_Platform.ClearCalls();
+    m_Platform.AnswerDefaultPrinter("");
+    m_pCalc->OnCommand(CMD_PRINT, 0);
+    EXPECT_EQ(m_Platform.Calls("DefaultPrinter").size(), 1u);
+}
+
+}  // namespace
