@@ -46,12 +46,7 @@ void cCallbackObj::Fire(std::uint32_t nSlot, void* pArg)
     for (sListNode* p = pList->Head(); p;) {
         sListNode* pNext = p->pNext;
         cCallbackRec* pRec = static_cast<cCallbackRec*>(p->pData);
-        if (pRec && pRec->m_nSlot == nSlot) {
-            if (pRec->m_pfnPlain)
-                pRec->m_pfnPlain(this, pArg, pRec->m_nUser);
-            else if (pRec->m_pTarget && pRec->m_pfnMember)
-                (pRec->m_pTarget->*(pRec->m_pfnMember))(this, pArg, pRec->m_nUser);
-        }
+        if (pRec && pRec->m_nSlot == nSlot) pRec->Call(this, pArg);
         if (!m_apSlots[nSlot] || pList->Count() == 0) break;
         p = pNext;
     }

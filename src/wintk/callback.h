@@ -5,12 +5,12 @@
 // must outlive their registration, and are matched by identity.
 #pragma once
 #include <cstdint>
+#include <new>
 
 class cCallbackObj;
 class cCallbackList;
 
 typedef void (*tCallbackFn)(cCallbackObj* pSender, void* pArg, std::uint32_t nUser);
-typedef void (cCallbackObj::*tCallbackMember)(cCallbackObj* pSender, void* pArg, std::uint32_t nUser);
 
 class cCallbackRec {
 public:
@@ -19,21 +19,46 @@ public:
     template <class T>
     cCallbackRec(std::uint32_t nSlot, T* pTarget,
                  void (T::*pfnMember)(cCallbackObj*, void*, std::uint32_t), std::uint32_t nUser)
-        : m_nSlot(nSlot), m_pfnPlain(nullptr), m_pTarget(pTarget),
-          m_pfnMember(static_cast<tCallbackMember>(pfnMember)), m_nUser(nUser)
+        : m_nSlot(nSlot), m_pfnPlain(nullptr), m_pTarget(pTarget), m_abMember{},
+          m_pfnThunk(pfnMember ? &CallMember<T> : nullptr), m_nUser(nUser)
     {
+        typedef void (T::*tMember)(cCallbackObj*, void*, std::uint32_t);
+        static_assert(sizeof(tMember) <= sizeof m_abMember, "member pointer too large");
+        new (m_abMember) tMember(pfnMember);
     }
     // Plain-function record.
     cCallbackRec(std::uint32_t nSlot, tCallbackFn pfn, std::uint32_t nUser)
-        : m_nSlot(nSlot), m_pfnPlain(pfn), m_pTarget(nullptr), m_pfnMember(nullptr), m_nUser(nUser)
+        : m_nSlot(nSlot), m_pfnPlain(pfn), m_pTarget(nullptr), m_abMember{}, m_pfnThunk(nullptr), m_nUser(nUser)
     {
+    }
+
+    // Calls the plain function, or the member on the target; nothing when
+    // neither is set.
+    void Call(cCallbackObj* pSender, void* pArg) const
+    {
+        if (m_pfnPlain)
+            m_pfnPlain(pSender, pArg, m_nUser);
+        else if (m_pTarget && m_pfnThunk)
+            m_pfnThunk(*this, pSender, pArg);
     }
 
     std::uint32_t m_nSlot;
     tCallbackFn m_pfnPlain;
     cCallbackObj* m_pTarget;
-    tCallbackMember m_pfnMember;
+    // The full pointer-to-member of the target's own class (function plus
+    // this-adjustment), called back through a thunk that knows that class.
+    alignas(void*) unsigned char m_abMember[4 * sizeof(void*)];
+    void (*m_pfnThunk)(const cCallbackRec& rRec, cCallbackObj* pSender, void* pArg);
     std::uint32_t m_nUser;
+
+private:
+    template <class T>
+    static void CallMember(const cCallbackRec& rRec, cCallbackObj* pSender, void* pArg)
+    {
+        typedef void (T::*tMember)(cCallbackObj*, void*, std::uint32_t);
+        tMember pfn = *std::launder(reinterpret_cast<const tMember*>(rRec.m_abMember));
+        (static_cast<T*>(rRec.m_pTarget)->*pfn)(pSender, pArg, rRec.m_nUser);
+    }
 };
 
 class cCallbackObj {
