@@ -200,6 +200,10 @@ public:
     // --- built on top: interaction, dialogs, printing and export ------------
     // (their developers add declarations here)
 
+    // Image export (graph_image.cpp): the filter index the image file dialog
+    // shows first, kept between exports.
+    unsigned m_nImageFilter = 1;
+
     // Interaction (kurvobox_mouse.cpp, kurvobox_popup.cpp): the left button
     // marks the nearest point or drags the legend border, the right button
     // opens the popup menu, keys are swallowed.

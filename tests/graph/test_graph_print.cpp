@@ -1,0 +1,350 @@
+// Printing the graph: page setup with its unit conversions, the page
+// rectangle, and whole print jobs written to PDF files through the scripted
+// printers, read back with pdftotext and pdfinfo.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLocale>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graph/graph_ids.h"
+#include "graph/graph_print.h"
+#include "graph/kurvobox.h"
+#include "support/scripted_platform.h"
+#include "wintk/basewindow.h"
+#include "wintk/printabort.h"
+#include "wintk/printerdc.h"
+
+namespace {
+
+std::string RunCommand(const std::string& sCommand)
+{
+    std::string sOut;
+    FILE* p = popen(sCommand.c_str(), "r");
+    if (!p) return sOut;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) sOut.append(buf, n);
+    pclose(p);
+    return sOut;
+}
+
+// "Pages:" and "Page size:" of pdfinfo.
+struct sPdfInfo {
+    int nPages = 0;
+    double dWidth = 0, dHeight = 0;   // points
+};
+
+sPdfInfo PdfInfo(const std::string& sPdf)
+{
+    sPdfInfo info;
+    std::istringstream in(RunCommand("pdfinfo '" + sPdf + "' 2>/dev/null"));
+    std::string sLine;
+    while (std::getline(in, sLine)) {
+        if (sLine.rfind("Pages:", 0) == 0) info.nPages = std::stoi(sLine.substr(6));
+        if (sLine.rfind("Page size:", 0) == 0)
+            std::sscanf(sLine.c_str() + 10, " %lf x %lf", &info.dWidth, &info.dHeight);
+    }
+    return info;
+}
+
+std::vector<std::string> PageWords(const std::string& sPdf, int nPage)
+{
+    std::istringstream in(RunCommand("pdftotext -raw -f " + std::to_string(nPage) + " -l " +
+                                     std::to_string(nPage) + " '" + sPdf + "' - 2>/dev/null"));
+    std::vector<std::string> a;
+    std::string w;
+    while (in >> w) a.push_back(w);
+    return a;
+}
+
+bool Has(const std::vector<std::string>& a, const std::string& s)
+{
+    for (const std::string& w : a)
+        if (w == s) return true;
+    return false;
+}
+
+bool operator==(const sRect& a, const sRect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A 600 dpi printer with the given printable area inside its paper.
+sPrinterMetrics Printer(int nPhysW, int nPhysH, int nOffX, int nOffY, int nFarX, int nFarY)
+{
+    return sPrinterMetrics{600, 600, nPhysW - nOffX - nFarX, nPhysH - nOffY - nFarY, nPhysW, nPhysH, nOffX, nOffY};
+}
+
+TEST(GraphPageRectTest, MarginsInPixelsAreNeverInsideTheUnprintableBorder)
+{
+    struct sCase {
+        const char* szName;
+        sPrinterMetrics m;
+        int anMargin[4];
+        sRect rcExpected;
+    };
+    const sCase aCases[] = {
+        // 1 inch at 600 dpi with a 25-pixel border: (600 - 25, 600 - 25).
+        {"inch margins", Printer(5100, 6600, 25, 25, 25, 25), {1000, 1000, 1000, 1000}, {575, 575, 575 + 3900, 575 + 5400}},
+        {"zero margins sit on the border", Printer(5100, 6600, 25, 25, 25, 25), {0, 0, 0, 0}, {0, 0, 5050, 6550}},
+        // Unequal borders: each side is raised to its own.
+        {"uneven borders", Printer(5100, 6600, 100, 50, 300, 200), {100, 100, 100, 100}, {0, 10, 4700, 6350}},
+        {"mixed margins", Printer(5100, 6600, 25, 25, 25, 25), {500, 250, 2000, 30}, {275, 125, 275 + 3600, 125 + 6425}},
+    };
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        sRect rc = GraphPageRect(c.m, c.anMargin);
+        EXPECT_EQ(rc.left, c.rcExpected.left);
+        EXPECT_EQ(rc.top, c.rcExpected.top);
+        EXPECT_EQ(rc.right, c.rcExpected.right);
+        EXPECT_EQ(rc.bottom, c.rcExpected.bottom);
+    }
+}
+
+// A plot area in a titled frame, with one data set and a fixed range.
+class GraphPrintTest : public ::testing::Test {
+protected:
+    cBaseWindow m_Frame;
+    cKurvoBox m_Box;
+    std::filesystem::path m_Dir;
+
+    void SetUp() override
+    {
+        m_Dir = std::filesystem::temp_directory_path() /
+                ("vantel_graphprint_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_Dir);
+        ASSERT_EQ(m_Frame.CreateTopLevel("Sine Study", 0, 0, 820, 640, 0, nullptr, nullptr, 0), 1u);
+        ASSERT_EQ(m_Box.Create(&m_Frame, nullptr, 0, 0, 800, 600, IDC_KURVO_BOX), 1u);
+        m_Box.SetFormat("Printed Title", "Seconds", 3, 3, 0.0f, 10.0f, 0.0f, 40.0f, 0, 0, MakeRGB(0, 0, 0),
+                        MakeRGB(0, 0, 0), MakeRGB(255, 255, 255), nullptr, 1);
+        const float afY[] = {1.5f, 7.25f, 3.0f, 12.5f};
+        const LineFormat fmt{GT_PLOT, MakeRGB(255, 0, 0), 1, 0, "alpha"};
+        ASSERT_EQ(m_Box.AddDataLine(4, nullptr, afY, &fmt), 1u);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Dir, ec);
+    }
+    std::string Pdf(const char* szName) const { return (m_Dir / szName).string(); }
+};
+
+TEST_F(GraphPrintTest, PrintedPageHoldsTitleTickLabelsAndLegendTable)
+{
+    const sRect rcScreen = m_Box.m_rcPlot;
+    cScriptedPlatform platform;
+    platform.AnswerPrintDialog(Pdf("graph.pdf"));
+    EXPECT_EQ(PrintGraph(&m_Box), 1u);
+
+    // One page, no page numbers, collation offered, owned by the plot area.
+    EXPECT_EQ(platform.m_LastPrintRequest.pOwner, &m_Box);
+    EXPECT_EQ(platform.m_LastPrintRequest.nMinPage, 1u);
+    EXPECT_EQ(platform.m_LastPrintRequest.nMaxPage, 1u);
+    EXPECT_EQ(platform.m_LastPrintRequest.nCopies, 1u);
+    EXPECT_EQ(platform.m_LastPrintRequest.bLandscape, 0u);
+
+    const sPdfInfo info = PdfInfo(Pdf("graph.pdf"));
+    ASSERT_EQ(info.nPages, 1);
+    EXPECT_LT(info.dWidth, info.dHeight);
+    const std::vector<std::string> a = PageWords(Pdf("graph.pdf"), 1);
+    for (const char* sz : {"Printed", "Title", "Seconds", "0", "5", "10", "20", "40", "line", "label", "min", "max",
+                           "alpha", "1.5", "12.5"})
+        EXPECT_TRUE(Has(a, sz)) << sz;
+
+    // The window's layout is back, the frame enabled, the abort dialog gone.
+    EXPECT_TRUE(m_Box.m_rcPlot == rcScreen);
+    EXPECT_EQ(m_Frame.IsEnabled(), 1u);
+    EXPECT_EQ(PrintAbortDialogOpen(), 0u);
+}
+
+TEST_F(GraphPrintTest, HiddenLegendPrintsNoTableAndThePlotReachesTheBottomMargin)
+{
+    m_Box.SetLegend(0);
+    cScriptedPlatform platform;
+    platform.AnswerPrintDialog(Pdf("nolegend.pdf"));
+    // Watch the printer layout from inside the job: the first pump after the
+    // page sees it, before the window's layout comes back.
+    sRect rcPlot{}, rcLegend{};
+    QTimer::singleShot(0, [&] {
+        rcPlot = m_Box.m_rcPlot;
+        rcLegend = m_Box.m_rcLegend;
+    });
+    EXPECT_EQ(PrintGraph(&m_Box), 1u);
+    const std::vector<std::string> a = PageWords(Pdf("nolegend.pdf"), 1);
+    EXPECT_TRUE(Has(a, "Title"));
+    EXPECT_FALSE(Has(a, "label"));
+    EXPECT_FALSE(Has(a, "alpha"));
+    // The bottom margin of 1 inch, in the printable area's coordinates.
+    cPrinterDC* pProbe = CreatePdfPrinter(Pdf("probe.pdf").c_str(), 0);
+    ASSERT_NE(pProbe, nullptr);
+    const int nPageBottom = pProbe->GetDeviceCaps(PHYSICALHEIGHT) - 600 - pProbe->GetDeviceCaps(PHYSICALOFFSETY);
+    delete pProbe;
+    EXPECT_EQ(rcLegend.top, rcLegend.bottom);
+    EXPECT_EQ(rcLegend.bottom, nPageBottom);
+    EXPECT_GT(rcPlot.bottom, rcLegend.bottom - 600);
+}
+
+TEST_F(GraphPrintTest, LandscapeAsksTheDeviceForALandscapePage)
+{
+    m_Box.m_bLandscape = 1;
+    cScriptedPlatform platform;
+    platform.AnswerPrintDialog(Pdf("wide.pdf"));
+    sRect rcPlot{};
+    QTimer::singleShot(0, [&] { rcPlot = m_Box.m_rcPlot; });
+    EXPECT_EQ(PrintGraph(&m_Box), 1u);
+    EXPECT_EQ(platform.m_LastPrintRequest.bLandscape, 1u);
+    const sPdfInfo info = PdfInfo(Pdf("wide.pdf"));
+    ASSERT_EQ(info.nPages, 1);
+    EXPECT_GT(info.dWidth, info.dHeight);
+    // Laid out across the long side of the paper, text upright.
+    EXPECT_GT(rcPlot.right - rcPlot.left, rcPlot.bottom - rcPlot.top);
+    const std::vector<std::string> a = PageWords(Pdf("wide.pdf"), 1);
+    EXPECT_TRUE(Has(a, "Printed"));
+    EXPECT_TRUE(Has(a, "alpha"));
+}
+
+TEST_F(GraphPrintTest, CopiesAndCollationGiveOnePagePerCopyWhateverRangeCameBack)
+{
+    struct sCase {
+        unsigned nFrom, nTo, nCopies, bCollate;
+        int nPages;
+    };
+    const sCase aCases[] = {{0, 0, 1, 1, 1}, {2, 3, 1, 1, 1}, {0, 0, 3, 1, 3}, {2, 3, 2, 0, 2}};
+    int i = 0;
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(i);
+        const std::string sPdf = Pdf(("copies" + std::to_string(i++) + ".pdf").c_str());
+        cScriptedPlatform platform;
+        platform.AnswerPrintDialog(sPdf, c.nFrom, c.nTo, c.nCopies, c.bCollate);
+        EXPECT_EQ(PrintGraph(&m_Box), 1u);
+        const sPdfInfo info = PdfInfo(sPdf);
+        EXPECT_EQ(info.nPages, c.nPages);
+        for (int p = 1; p <= info.nPages; p++) EXPECT_TRUE(Has(PageWords(sPdf, p), "alpha")) << p;
+    }
+}
+
+TEST_F(GraphPrintTest, CancelledPrintDialogPrintsNothing)
+{
+    cScriptedPlatform platform;
+    platform.CancelPrintDialog();
+    EXPECT_EQ(PrintGraph(&m_Box), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(m_Dir));
+    EXPECT_EQ(m_Frame.IsEnabled(), 1u);
+}
+
+TEST_F(GraphPrintTest, CancelInTheAbortDialogStopsAfterTheCurrentCopy)
+{
+    cScriptedPlatform platform;
+    platform.AnswerPrintDialog(Pdf("aborted.pdf"), 0, 0, 3, 1);
+    bool bFrameDisabled = false;
+    std::string sDocName;
+    QTimer::singleShot(0, [&] {
+        bFrameDisabled = m_Frame.IsEnabled() == 0;
+        for (QWidget* p : QApplication::topLevelWidgets())
+            if (p->objectName() == g_szPrintAbortName && p->isVisible()) {
+                for (QWidget* c : p->findChildren<QWidget*>())
+                    if (c->objectName() == QString::number(IDC_PRINTABORT_DOC))
+                        sDocName = c->property("text").toString().toStdString();
+                if (QAbstractButton* b = p->findChild<QAbstractButton*>("2")) b->click();
+            }
+    });
+    EXPECT_EQ(PrintGraph(&m_Box), 0u);
+    EXPECT_TRUE(bFrameDisabled);
+    EXPECT_EQ(sDocName, "Sine Study");
+    EXPECT_EQ(PrintAborted(), 1u);
+    EXPECT_EQ(m_Frame.IsEnabled(), 1u);
+    EXPECT_EQ(PrintAbortDialogOpen(), 0u);
+    EXPECT_EQ(PdfInfo(Pdf("aborted.pdf")).nPages, 1);
+}
+
+TEST_F(GraphPrintTest, DocumentThatCannotStartFailsAndRestoresTheFrame)
+{
+    const sRect rcScreen = m_Box.m_rcPlot;
+    cScriptedPlatform platform;
+    platform.AnswerPrintDialog(Pdf("no/such/folder/graph.pdf"));
+    EXPECT_EQ(PrintGraph(&m_Box), 0u);
+    EXPECT_EQ(m_Frame.IsEnabled(), 1u);
+    EXPECT_EQ(PrintAbortDialogOpen(), 0u);
+    EXPECT_TRUE(m_Box.m_rcPlot == rcScreen);
+    EXPECT_TRUE(platform.Messages().empty());
+}
+
+// Page setup: the dialog's units follow the locale; the orientation choice
+// is off; Cancel changes nothing.
+class GraphPageSetupTest : public GraphPrintTest {
+protected:
+    QLocale m_OldLocale;
+    void TearDown() override
+    {
+        QLocale::setDefault(m_OldLocale);
+        GraphPrintTest::TearDown();
+    }
+};
+
+TEST_F(GraphPageSetupTest, MarginsGoThroughTheDialogInTheLocalesUnits)
+{
+    struct sCase {
+        QLocale::Language eLanguage;
+        QLocale::Territory eTerritory;
+        unsigned bMetric;
+        int nShownLeft;          // 1000 thousandths of an inch as shown
+        int anAnswer[4];
+        int anStored[4];
+    };
+    const sCase aCases[] = {
+        {QLocale::English, QLocale::UnitedStates, 0, 1000, {500, 750, 1000, 1250}, {500, 750, 1000, 1250}},
+        {QLocale::German, QLocale::Germany, 1, 2540, {2540, 2500, 0, 1270}, {1000, 984, 0, 500}},
+    };
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(c.bMetric);
+        QLocale::setDefault(QLocale(c.eLanguage, c.eTerritory));
+        for (int& n : m_Box.m_anMargin) n = 1000;
+        m_Box.m_bLandscape = 0;
+        cScriptedPlatform platform;
+        platform.AnswerPageSetup(c.anAnswer[0], c.anAnswer[1], c.anAnswer[2], c.anAnswer[3], 1);
+        EXPECT_EQ(PageSetup(&m_Box), 1u);
+        const sPageSetupRequest& r = platform.m_LastPageSetup;
+        EXPECT_EQ(r.pOwner, &m_Box);
+        EXPECT_EQ(r.bMetric, c.bMetric);
+        EXPECT_EQ(r.bDisableOrientation, 1u);
+        EXPECT_EQ(r.nLeft, c.nShownLeft);
+        EXPECT_EQ(r.nBottom, c.nShownLeft);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(m_Box.m_anMargin[i], c.anStored[i]) << i;
+        EXPECT_EQ(m_Box.m_bLandscape, 1u);
+    }
+}
+
+TEST_F(GraphPageSetupTest, CancelKeepsMarginsAndOrientation)
+{
+    const int anBefore[4] = {1200, 800, 600, 400};
+    for (int i = 0; i < 4; i++) m_Box.m_anMargin[i] = anBefore[i];
+    m_Box.m_bLandscape = 1;
+    cScriptedPlatform platform;
+    platform.CancelPageSetup();
+    EXPECT_EQ(PageSetup(&m_Box), 1u);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(m_Box.m_anMargin[i], anBefore[i]) << i;
+    EXPECT_EQ(m_Box.m_bLandscape, 1u);
+}
+
+TEST_F(GraphPageSetupTest, NarrowPaperChosenClearsLandscape)
+{
+    m_Box.m_bLandscape = 1;
+    cScriptedPlatform platform;
+    platform.AnswerPageSetup(1000, 1000, 1000, 1000, 0);
+    EXPECT_EQ(PageSetup(&m_Box), 1u);
+    EXPECT_EQ(platform.m_LastPageSetup.bLandscape, 1u);
+    EXPECT_EQ(m_Box.m_bLandscape, 0u);
+}
+
+}  // namespace
