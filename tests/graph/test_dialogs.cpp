@@ -771,3 +771,53 @@ TEST(GraphDialogCommands, FrameMenuAndPopupOpenTheDialogs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphDialogArrows, StepInsideTheRangeFromWhatTheFieldHolds)
+{
+    struct sCase {
+        const char* szBefore;
+        int nDelta;
+        const char* szAfter;
+    };
+    const sCase aCases[] = {
+        {"5", 1, "6"},   {"5", -1, "4"},   {"1600", 1, "1600"}, {"1", -1, "1"},
+        {"0", 1, "1"},   {"9999", -1, "1600"}, {"", 1, "1"},    {"abc", -1, "1600"},
+    };
+    QWidget parent;
+    QLineEdit edit(&parent);
+    cUpDown arrows(&parent, 15071, &edit, 1, 1600);
+    for (const sCase& c : aCases) {
+        edit.setText(c.szBefore);
+        arrows.Step(c.nDelta);
+        EXPECT_EQ(edit.text().toStdString(), c.szAfter) << c.szBefore << " " << c.nDelta;
+    }
+    // The arrows themselves.
+    edit.setText("7");
+    arrows.findChild<QAbstractButton*>("down")->click();
+    EXPECT_EQ(edit.text().toStdString(), "6");
+}
+
+TEST(GraphDialogFocus, EnterNewDataSetStartsInTheList)
+{
+    cScriptedPlatform platform;
+    cBaseWindow frame;
+    cKurvoBox box;
+    ASSERT_EQ(frame.CreateTopLevel("graph", 0, 0, 500, 400, 0, nullptr, nullptr, 0), 1u);
+    ASSERT_EQ(box.Create(&frame, nullptr, 0, 0, 480, 380, IDC_KURVO_BOX), 1u);
+    frame.Show();
+    for (unsigned bWithX : {0u, 1u}) {
+        std::string sFocus;
+        OnModal([&](QDialog* p) {
+            QWidget* pFocus = p->focusWidget();
+            sFocus = pFocus ? pFocus->objectName().toStdString() : "<none>";
+            Click(p, IDCANCEL);
+        });
+        EXPECT_EQ(EnterDataSetDialog(&box, bWithX), 0u);
+        EXPECT_EQ(sFocus, bWithX ? "15105" : "15104");
+    }
+    EXPECT_EQ(box.DataSetCount(), 0u);
+}
+
+}  // namespace
