@@ -54,57 +54,75 @@ sBenchCalc& Calc()
     return s_calc;
 }
 
+void ShowListings(unsigned bShow)
+{
+    cVantel& c = *Calc().pCalc;
+    c.ShowProgListing(bShow);
+    c.ShowRegListing(bShow);
+    c.FitWindow();
+    PumpMessages();
+}
+
 // The whole run loop: ISZ counts R0 up from -passes to 0, then skips the GTO
-// and the R/S after the loop ends the run.
+// and the R/S after the loop ends the run. Second argument: both listings
+// shown (1, as after a run-mode single step) or hidden (0, as after start-up).
 void BM_RunProgramTightLoop(benchmark::State& state)
 {
     cVantel& c = *Calc().pCalc;
+    ShowListings((unsigned)state.range(1));
     const long nPasses = state.range(0);
     for (auto _ : state) {
         c.m_adReg[0] = -(double)nPasses;
         c.m_nCurLine = 0;
         c.RunProgram();
     }
-    // Three lines a pass; the last pass skips its GTO and runs the R/S instead.
+    // Three lines a pass (the last one runs the R/S instead of its GTO).
     state.SetItemsProcessed(state.iterations() * (3 * nPasses));
     state.counters["lines/s"] = benchmark::Counter((double)state.iterations() * 3 * nPasses,
                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RunProgramTightLoop)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunProgramTightLoop)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
-// Executing alone: the listing is detached, so no highlight is requested.
+// The parts of one line as the run loop spends them, with both listings shown.
+
+// Executing: the handler and its state changes (ISZ also rewrites the
+// register 0 line of the registers listing); painting is deferred as in a run.
 void BM_LineExecute(benchmark::State& state)
 {
     cVantel& c = *Calc().pCalc;
-    cEditBox* pBox = c.m_pProgList;
-    c.m_pProgList = nullptr;
+    ShowListings(1);
     c.m_adReg[0] = -1e9;
     c.m_nCurLine = 1;
     c.m_bRunning = 1;
+    c.m_bRunPaintDeferred = 1;
     for (auto _ : state) {
         unsigned nLine = c.m_nCurLine;
         c.ExecuteLine();
         if (!c.IsJumpLine(nLine)) c.AdvanceLine();
     }
+    c.m_bRunPaintDeferred = 0;
     c.m_bRunning = 0;
-    c.m_pProgList = pBox;
+    c.FlushRunPaint();
+    PumpMessages();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LineExecute);
 
-// The display repaint request every executed line makes.
-void BM_LineRepaintRequest(benchmark::State& state)
+// Repainting the display (done once a frame during a run).
+void BM_LineRepaintDisplay(benchmark::State& state)
 {
     cVantel& c = *Calc().pCalc;
+    ShowListings(1);
     for (auto _ : state) c.PaintDisplay();
     PumpMessages();
 }
-BENCHMARK(BM_LineRepaintRequest);
+BENCHMARK(BM_LineRepaintDisplay);
 
-// Highlighting the next listing line, as the loop does after each line.
+// Highlighting the current listing line (done once a frame during a run).
 void BM_LineHighlight(benchmark::State& state)
 {
     cVantel& c = *Calc().pCalc;
+    ShowListings(1);
     unsigned nLine = 1;
     for (auto _ : state) {
         c.HighlightProgLine(nLine);
@@ -114,22 +132,29 @@ void BM_LineHighlight(benchmark::State& state)
 }
 BENCHMARK(BM_LineHighlight);
 
-// Pumping the queue after a line, timed alone; it paints what the line's
-// highlight and display update requested.
+// Pumping the queue after each executed line, timed alone: it paints what
+// that line asked to be repainted.
 void BM_LinePump(benchmark::State& state)
 {
     cVantel& c = *Calc().pCalc;
-    unsigned nLine = 1;
+    ShowListings((unsigned)state.range(0));
+    c.m_adReg[0] = -1e9;
+    c.m_nCurLine = 1;
+    c.m_bRunning = 1;
+    c.m_bRunPaintDeferred = 1;
     for (auto _ : state) {
-        c.HighlightProgLine(nLine);
-        c.PaintDisplay();
-        nLine = nLine % 3 + 1;
+        unsigned nLine = c.m_nCurLine;
+        c.ExecuteLine();
+        if (!c.IsJumpLine(nLine)) c.AdvanceLine();
         auto t0 = std::chrono::steady_clock::now();
         PumpMessages();
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    c.m_bRunPaintDeferred = 0;
+    c.m_bRunning = 0;
+    c.FlushRunPaint();
 }
-BENCHMARK(BM_LinePump)->UseManualTime();
+BENCHMARK(BM_LinePump)->Arg(0)->Arg(1)->UseManualTime();
 
 }  // namespace

@@ -330,6 +330,15 @@ public:
     // The program came from a file that is not UTF-8: it is kept as Latin-1
     // and saved the same way, so its bytes survive a load and a save.
     unsigned m_bLatin1File = 0;
+    // While the run loop runs, the listing highlight and the display are
+    // brought up to date at most once a frame (the state itself changes
+    // with every line); painting both after every line caps a run near a
+    // thousand lines a second.
+    unsigned m_bRunPaintDeferred = 0;
+    unsigned m_bHighlightPending = 0;
+    unsigned m_bDisplayPending = 0;
+    void RequestDisplayPaint();
+    void FlushRunPaint();
 
     // --- window side (calculator window developer) ---
     // Creates the member objects of construction step 7 (toolbar, program

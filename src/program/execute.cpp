@@ -1,4 +1,5 @@
 // Running program lines: one line, a single step, and the run loop.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,24 @@ void cVantel::AdvanceLine()
     HighlightProgLine(m_nCurLine);
 }
 
+void cVantel::RequestDisplayPaint()
+{
+    if (m_bRunPaintDeferred)
+        m_bDisplayPending = 1;
+    else
+        PaintDisplay();
+}
+
+void cVantel::FlushRunPaint()
+{
+    unsigned bDeferred = m_bRunPaintDeferred;
+    m_bRunPaintDeferred = 0;
+    if (m_bHighlightPending) HighlightProgLine(m_nCurLine);
+    if (m_bDisplayPending) PaintDisplay();
+    m_bHighlightPending = m_bDisplayPending = 0;
+    m_bRunPaintDeferred = bDeferred;
+}
+
 unsigned cVantel::ExecuteLine()
 {
     if (m_nCurLine == 0) {
@@ -35,7 +54,7 @@ unsigned cVantel::ExecuteLine()
     if (m_Dict.Contains(rLine.szMnemonic)) {
         InstrHandler pfn = m_Dict.Lookup(rLine.szMnemonic);
         nResult = pfn ? (this->*pfn)(rLine.nOperand) : 0;
-        PaintDisplay();
+        RequestDisplayPaint();
     } else {
         if (m_bStackLift) LiftStack();
         char* pEnd = nullptr;
@@ -46,7 +65,7 @@ unsigned cVantel::ExecuteLine()
         std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", m_szX);
         EndEntry();
         m_bStackLift = 1;
-        PaintDisplay();
+        RequestDisplayPaint();
         nResult = 1;
     }
     if (m_bTrace && m_pTraceLog) WriteTraceLine(nLine);
@@ -82,6 +101,9 @@ unsigned cVantel::RunProgram()
     m_bRunning = 1;
     m_nRetDepth = 0;
     unsigned nResult = 1;
+    const auto frame = std::chrono::milliseconds(16);
+    auto tPainted = std::chrono::steady_clock::now();
+    m_bRunPaintDeferred = 1;
     do {
         unsigned nLine = m_nCurLine ? m_nCurLine : 1;
         nResult = ExecuteLine();
@@ -89,9 +111,16 @@ unsigned cVantel::RunProgram()
             m_bRunning = 0;
         else if (!IsJumpLine(nLine))
             AdvanceLine();
-        // Keys, Escape and repaints are handled here; a quit ends the run.
+        auto tNow = std::chrono::steady_clock::now();
+        if (tNow - tPainted >= frame) {
+            FlushRunPaint();
+            tPainted = tNow;
+        }
+        // Keys and Escape are handled here, after every line; a quit ends the run.
         if (!PumpMessages()) m_bRunning = 0;
     } while (m_bRunning);
+    m_bRunPaintDeferred = 0;
+    FlushRunPaint();
     if (m_pTraceLog) {
         delete m_pTraceLog;
         m_pTraceLog = nullptr;

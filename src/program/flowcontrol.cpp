@@ -142,8 +142,9 @@ unsigned cVantel::OpPause(unsigned)
     if (m_bProgMode) return RecordInstruction("PAUSE");
     FormatNumber(m_dX, m_szX);
     std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", m_szX);
-    PaintDisplay();
     // The sleep blocks the thread, so this one repaint must reach the screen first.
+    m_bDisplayPending = 1;
+    FlushRunPaint();
     Update();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EndEntry();

@@ -33,6 +33,10 @@ void cVantel::SetRunStopLine(unsigned nLine, unsigned nListLine)
 void cVantel::HighlightProgLine(unsigned nLine)
 {
     if (nLine >= PROG_LINES) return;
+    if (m_bRunPaintDeferred) {
+        m_bHighlightPending = 1;   // the current line is highlighted at the next frame
+        return;
+    }
     ListingHighlight(m_pProgList, m_aProgLine[nLine].nListLine);
 }
 
