@@ -1,7 +1,8 @@
-// The graph dialogs behind the frame's and the popup's commands. Printing
-// and image export commands stay disabled until their functions are hooked
-// in here too.
+// The graph dialogs, printing and image export behind the frame's and the
+// popup's commands.
 #include "graph/graph_dialogs.h"
+#include "graph/graph_image.h"
+#include "graph/graph_print.h"
 #include "graph/kurvo_dialogs.h"
 
 unsigned KurvoDialogAvailable(unsigned nDialog)
@@ -13,6 +14,10 @@ unsigned KurvoDialogAvailable(unsigned nDialog)
     case KURVO_DLG_DELETE_LINE:
     case KURVO_DLG_ENTER_Y:
     case KURVO_DLG_ENTER_XY:
+    case KURVO_DLG_PAGE_SETUP:
+    case KURVO_DLG_PRINT:
+    case KURVO_DLG_CREATE_BMP:
+    case KURVO_DLG_CREATE_GIF:
         return 1;
     default:
         return 0;
@@ -29,6 +34,10 @@ unsigned RunKurvoDialog(unsigned nDialog, cKurvoBox* pBox)
     case KURVO_DLG_DELETE_LINE: DeleteLineDialog(pBox); return 1;
     case KURVO_DLG_ENTER_Y: EnterDataSetDialog(pBox, 0); return 1;
     case KURVO_DLG_ENTER_XY: EnterDataSetDialog(pBox, 1); return 1;
+    case KURVO_DLG_PAGE_SETUP: PageSetup(pBox); return 1;
+    case KURVO_DLG_PRINT: PrintGraph(pBox); return 1;
+    case KURVO_DLG_CREATE_BMP: CreateBmpCommand(pBox); return 1;
+    case KURVO_DLG_CREATE_GIF: CreateGifCommand(pBox); return 1;
     default: return 0;
     }
 }

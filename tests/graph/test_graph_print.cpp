@@ -348,3 +348,28 @@ TEST_F(GraphPageSetupTest, NarrowPaperChosenClearsLandscape)
 }
 
 }  // namespace
+
+namespace {
+
+// The plot area's popup commands reach page setup and printing.
+TEST_F(GraphPrintTest, PopupCommandsOpenPageSetupAndThePrintDialog)
+{
+    struct sCase {
+        unsigned nCommand;
+        const char* szKind;
+    };
+    const sCase aCases[] = {{IDM_POPUP_PRINTSETUP, "PageSetup"}, {IDM_POPUP_PRINTGRAPH, "PrintDialog"}};
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(c.szKind);
+        cScriptedPlatform platform;
+        if (c.nCommand == IDM_POPUP_PRINTSETUP)
+            platform.CancelPageSetup();
+        else
+            platform.CancelPrintDialog();
+        m_Box.OnCommand(c.nCommand, 0);
+        ASSERT_EQ(platform.Calls(c.szKind).size(), 1u);
+        EXPECT_EQ(platform.Calls(c.szKind)[0].pOwner, &m_Box);
+    }
+}
+
+}  // namespace
