@@ -9,6 +9,7 @@
 #include <limits>
 #include "program_test_support.h"
 #include "wintk/application.h"
+#include "wintk/editbox.h"
 
 namespace {
 
@@ -106,6 +107,20 @@ TEST_F(ProgramRun, RunStopContinuesAfterItself)
     EXPECT_EQ(m_pCalc->m_dX, 2.0);
     EXPECT_EQ(m_pCalc->m_dY, 1.0);
     EXPECT_EQ(m_pCalc->m_nCurLine, 5u);
+}
+
+TEST_F(ProgramRun, RunEndsWithTheNextLineHighlighted)
+{
+    // A comment moves the listing lines off the program line numbers.
+    Load("; start\nLBL 1\nISZ\nGTO 1\n");
+    m_pCalc->m_adReg[0] = -500;
+    EXPECT_EQ(RunFromTop(), 1u);
+    ASSERT_EQ(m_pCalc->m_nCurLine, 5u);   // after the R/S at line 04
+    unsigned nStart = 0, nEnd = 0;
+    m_pCalc->m_pProgList->GetSel(nStart, nEnd);
+    EXPECT_EQ((int)nStart, m_pCalc->m_pProgList->LineIndex(Line(5).nListLine));
+    EXPECT_EQ((int)nEnd, m_pCalc->m_pProgList->LineIndex(Line(5).nListLine + 1));
+    EXPECT_EQ(m_pCalc->m_bRunPaintDeferred, 0u);
 }
 
 TEST_F(ProgramRun, SubroutineReturnsAfterItsCall)
