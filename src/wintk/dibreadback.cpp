@@ -98,9 +98,10 @@ unsigned ReadDib(const cBitmap& rBitmap, unsigned nBitCount, cDib& rDib)
         return 0;
     }
     const unsigned nUsed = nBitCount <= 8 ? UsedEntries(nBitCount) : 0;
-    // Pictures hold few colours: remember the last match.
-    QRgb rgbLast = 0;
-    unsigned nLast = nUsed ? Nearest(dib.aColours, nUsed, 0) : 0;
+    // Pictures hold few colours: a small direct-mapped cache of matches.
+    QRgb aCacheKey[64];
+    std::uint8_t aCacheIndex[64];
+    for (int i = 0; i < 64; i++) aCacheKey[i] = 0xFFFFFFFFu;
     for (int y = 0; y < dib.nHeight; y++) {
         const QRgb* pSrc = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         std::uint8_t* pRow = dib.RowFromTop(y);
@@ -119,10 +120,12 @@ unsigned ReadDib(const cBitmap& rBitmap, unsigned nBitCount, cDib& rDib)
                 pRow[2 * x + 1] = (std::uint8_t)(v >> 8);
                 continue;
             }
-            if (rgb != rgbLast) {
-                rgbLast = rgb;
-                nLast = nBitCount == 8 ? Nearest8(rgb) : Nearest(dib.aColours, nUsed, rgb);
+            const unsigned nSlot = (rgb ^ (rgb >> 7) ^ (rgb >> 15)) & 63;
+            if (aCacheKey[nSlot] != rgb) {
+                aCacheKey[nSlot] = rgb;
+                aCacheIndex[nSlot] = (std::uint8_t)(nBitCount == 8 ? Nearest8(rgb) : Nearest(dib.aColours, nUsed, rgb));
             }
+            const unsigned nLast = aCacheIndex[nSlot];
             if (nBitCount == 8)
                 pRow[x] = (std::uint8_t)nLast;
             else if (nBitCount == 4)

@@ -12,19 +12,21 @@ cPrinterDC::cPrinterDC(QPrinter* pPrinter)
       m_pPrinter(pPrinter), m_bInDoc(0), m_bInPage(0), m_nPagesEnded(0)
 {
     if (!m_pImpl || !m_pPrinter) return;
-    const int nRes = m_pPrinter->resolution();
+    // Pixels from the page's millimetres, so A4 at 600 dpi is 4961 x 7016
+    // as on paper, not the point-rounded 4958 x 7017.
+    const double dRes = m_pPrinter->resolution();
     const QPageLayout layout = m_pPrinter->pageLayout();
-    const QRect rcFull = layout.fullRectPixels(nRes);
-    const QRect rcPaint = layout.paintRectPixels(nRes);
-    const QRectF rcMm = layout.paintRect(QPageLayout::Millimeter);
-    m_pImpl->nWidth = rcPaint.width();
-    m_pImpl->nHeight = rcPaint.height();
-    m_pImpl->nPhysWidth = rcFull.width();
-    m_pImpl->nPhysHeight = rcFull.height();
-    m_pImpl->nOffsetX = rcPaint.x() - rcFull.x();
-    m_pImpl->nOffsetY = rcPaint.y() - rcFull.y();
-    m_pImpl->nSizeMmX = (int)(rcMm.width() + 0.5);
-    m_pImpl->nSizeMmY = (int)(rcMm.height() + 0.5);
+    const QRectF rcFull = layout.fullRect(QPageLayout::Millimeter);
+    const QRectF rcPaint = layout.paintRect(QPageLayout::Millimeter);
+    auto Px = [dRes](double dMm) { return (int)(dMm * dRes / 25.4 + 0.5); };
+    m_pImpl->nWidth = Px(rcPaint.width());
+    m_pImpl->nHeight = Px(rcPaint.height());
+    m_pImpl->nPhysWidth = Px(rcFull.width());
+    m_pImpl->nPhysHeight = Px(rcFull.height());
+    m_pImpl->nOffsetX = Px(rcPaint.left() - rcFull.left());
+    m_pImpl->nOffsetY = Px(rcPaint.top() - rcFull.top());
+    m_pImpl->nSizeMmX = (int)(rcPaint.width() + 0.5);
+    m_pImpl->nSizeMmY = (int)(rcPaint.height() + 0.5);
 }
 
 cPrinterDC::~cPrinterDC()
