@@ -251,4 +251,30 @@ TEST_F(ProgramMemory, RunModeShowsTheLineWhileAKeyIsHeld)
     EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Program Error Code #109"});
 }
 
+TEST_F(ProgramMemory, ModeSwitchesSoundAndForgetReturns)
+{
+    m_pCalc->m_bProgMode = 0;
+    m_pCalc->m_nRetDepth = 2;
+    m_pCalc->m_szKeystrokes[0] = 'f';
+    m_pCalc->m_szKeystrokes[1] = '\0';
+    ASSERT_EQ(m_pCalc->EnterProgramMode(), 1u);
+    EXPECT_EQ(m_pCalc->m_bProgMode, 1u);
+    EXPECT_EQ(m_pCalc->m_nRetDepth, 0u);
+    EXPECT_STREQ(m_pCalc->m_szKeystrokes, "");
+    ASSERT_EQ(m_pCalc->EnterRunMode(), 1u);
+    EXPECT_EQ(m_pCalc->m_bProgMode, 0u);
+    EXPECT_STREQ(m_pCalc->m_szDisplay, m_pCalc->m_szX);
+    EXPECT_EQ(m_Platform.Sounds(), (std::vector<unsigned>{10057, 10058}));
+
+    // Switching to the mode already in force is an internal error, then goes on.
+    m_Platform.AnswerMessageBox(IDOK);
+    m_pCalc->EnterRunMode();
+    EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Program Error Code #108"});
+    m_pCalc->EnterProgramMode();
+    m_Platform.AnswerMessageBox(IDOK);
+    m_pCalc->EnterProgramMode();
+    EXPECT_EQ(m_Platform.Messages().back(), "Program Error Code #107");
+    EXPECT_EQ(m_pCalc->m_bProgMode, 1u);
+}
+
 }  // namespace
