@@ -1,0 +1,235 @@
+// ClearG, SetG and SumG in the real calculator with its graph window: from
+// keys, and from a loaded program that plots a curve end to end.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstring>
+#include <string>
+
+#include "calcwin/calc_menu.h"
+#include "calcwin/calc_window_fixture.h"
+#include "graph/graph_ids.h"
+#include "graph/kurvo.h"
+#include "graph/kurvobox.h"
+#include "wintk/application.h"
+#include "wintk/menu.h"
+
+namespace {
+
+const char* const g_szMemoryLimit =
+    "The Vantel's program must now halt\nsince the cKurvo window has reached its\nmemory limit\n";
+
+}  // namespace
+
+class GraphInstructions : public cCalcWindowTest {
+protected:
+    cKurvo& Graph() { return *m_pCalc->m_pGraph; }
+    cKurvoBox& Box() { return *m_pCalc->m_pGraph->m_pBox; }
+    void SetXY(double dX, double dY)
+    {
+        m_pCalc->m_dX = dX;
+        m_pCalc->m_dY = dY;
+        m_pCalc->m_bStackLift = 0;
+    }
+    void AddSets(unsigned n)
+    {
+        for (unsigned k = 0; k < n; ++k) {
+            const float y[] = {1, 2};
+            ASSERT_EQ(Box().AddDataLine(2, nullptr, y, nullptr), 1u);
+        }
+    }
+    void LoadProgram(const char* szText)
+    {
+        ASSERT_EQ(m_pCalc->LoadProgramText(szText, std::strlen(szText)), 1u);
+        m_pCalc->m_nCurLine = 0;
+    }
+};
+
+TEST_F(GraphInstructions, TheCalculatorStartsWithAHiddenEmptyGraphRangedFrom0To10)
+{
+    ASSERT_NE(m_pCalc->m_pGraph, nullptr);
+    EXPECT_EQ(m_pCalc->m_pGraphWindow, m_pCalc->m_pGraph);
+    EXPECT_EQ(Graph().m_bVisible, 0u);
+    EXPECT_EQ(Graph().m_bHide, 1u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_GRAPH), 0u);
+    EXPECT_EQ(Box().m_bFixedRange, 0u);
+    EXPECT_EQ(Graph().GetMenu()->IsChecked(IDM_KURVO_AUTORANGE), 1u);
+    EXPECT_FLOAT_EQ(Box().m_fMaxX, 10);
+    EXPECT_FLOAT_EQ(Box().m_fMaxY, 10);
+    EXPECT_EQ(Box().m_nHorzTicks, 6u);
+    EXPECT_EQ(Box().m_nVertTicks, 6u);
+    EXPECT_EQ(Box().m_bLegend, 1u);
+    char sz[32];
+    Box().GetTitle(sz, sizeof sz);
+    EXPECT_STREQ(sz, "My Graph");
+
+    // View > Graph shows it and hides it again.
+    m_pCalc->DoCommand(CMD_GRAPH);
+    EXPECT_EQ(Graph().m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_GRAPH), 1u);
+    m_pCalc->DoCommand(CMD_GRAPH);
+    EXPECT_EQ(Graph().m_bVisible, 0u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_GRAPH), 0u);
+}
+
+TEST_F(GraphInstructions, SetGTakesTheIntegerPartUpToOnePastTheLastDataSet)
+{
+    struct sCase {
+        double dX;
+        unsigned nSets;
+        unsigned nResult;
+        unsigned nGraphSet;   // when accepted
+    };
+    const sCase aCases[] = {
+        {1, 0, 1, 0},   {1.99, 0, 1, 0}, {2, 0, 0, 0},  {2.9, 1, 1, 1}, {3, 1, 0, 0},
+        {0.5, 3, 0, 0}, {-1, 3, 0, 0},   {-0.5, 3, 0, 0}, {4.5, 3, 1, 3}, {1e99, 3, 0, 0},
+    };
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(c.dX);
+        Box().ClearAll();
+        AddSets(c.nSets);
+        m_pCalc->m_nGraphSet = 7;
+        SetXY(c.dX, 5);
+        m_Platform.ClearCalls();
+        EXPECT_EQ(m_pCalc->OpSetG(0), c.nResult);
+        EXPECT_EQ(m_pCalc->m_dX, c.dX);
+        EXPECT_EQ(m_pCalc->m_dY, 5);
+        if (c.nResult) {
+            EXPECT_EQ(m_pCalc->m_nGraphSet, c.nGraphSet);
+            EXPECT_EQ(m_pCalc->m_bStackLift, 1u);
+            EXPECT_TRUE(Sounds().empty());
+        } else {
+            EXPECT_EQ(m_pCalc->m_nGraphSet, 7u);
+            EXPECT_STREQ(m_pCalc->m_szDisplay, "Error: bad graph");
+            EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_ERROR});
+        }
+    }
+}
+
+TEST_F(GraphInstructions, ClearGThenSumGFromKeysCreatesDataSet1AndShowsTheGraph)
+{
+    AddSets(2);
+    Box().SetHorzAxisLabel("gone");
+    m_pCalc->m_nGraphSet = 2;
+    Keys("f RCL");   // ClearG
+    EXPECT_EQ(Box().DataSetCount(), 0u);
+    EXPECT_EQ(m_pCalc->m_nGraphSet, 0u);
+    char sz[16];
+    EXPECT_EQ(Box().GetTitle(sz, sizeof sz), 0u);
+    EXPECT_EQ(Box().GetHorzAxisLabel(sz, sizeof sz), 0u);
+
+    Keys("2 ENTER 1 f 0");   // Y = 2, X = 1, SumG
+    ASSERT_EQ(Box().DataSetCount(), 1u);
+    const DataSet* p = Box().GetDataSet(1);
+    ASSERT_EQ(p->m_nPoints, 1u);
+    ASSERT_NE(p->m_pfX, nullptr);
+    EXPECT_EQ(p->m_pfX[0], 1.0f);
+    EXPECT_EQ(p->m_pfY[0], 2.0f);
+    EXPECT_STREQ(p->m_pszLabel, "data line # 1");
+    EXPECT_EQ(Graph().m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_GRAPH), 1u);
+    // The stack is read, not changed.
+    EXPECT_EQ(m_pCalc->m_dX, 1);
+    EXPECT_EQ(m_pCalc->m_dY, 2);
+    EXPECT_EQ(m_pCalc->m_bStackLift, 1u);
+
+    // g 0 is SetG: 1 selects data set 1 again.
+    Keys("1 g 0");
+    EXPECT_EQ(m_pCalc->m_nGraphSet, 0u);
+}
+
+TEST_F(GraphInstructions, SumGIntoADataSetThatWasDeletedIsABadGraph)
+{
+    AddSets(2);
+    m_pCalc->m_nGraphSet = 2;   // data set 3 would be created
+    Box().DeleteDataLine(2);
+    SetXY(1, 1);
+    EXPECT_EQ(m_pCalc->OpSumG(0), 0u);
+    EXPECT_STREQ(m_pCalc->m_szDisplay, "Error: bad graph");
+    EXPECT_EQ(Box().DataSetCount(), 1u);
+    EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_ERROR});
+}
+
+TEST_F(GraphInstructions, TheMemoryLimitOutsideAProgramIsReportedAndTheInstructionSucceeds)
+{
+    for (unsigned i = 0; i < kMaxAppendCapacity; ++i) ASSERT_EQ(Box().AppendPoint(1, (float)i, 1), 1u);
+    m_Platform.AnswerMessageBox(IDOK);
+    SetXY(3, 4);
+    EXPECT_EQ(m_pCalc->OpSumG(0), 1u);
+    ASSERT_EQ(m_Platform.Messages(), std::vector<std::string>{g_szMemoryLimit});
+    EXPECT_EQ(m_Platform.Calls("MessageBox")[0].pOwner, m_pCalc);
+    EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)MB_OK);
+    EXPECT_EQ(Box().GetPointCount(1), kMaxAppendCapacity);
+    EXPECT_EQ(m_pCalc->m_bStackLift, 1u);
+}
+
+TEST_F(GraphInstructions, GraphLinesAreRecordedInProgramModeAndCheckedByTheReader)
+{
+    LoadProgram("ClearG\nSetG\nSumG\n");
+    EXPECT_STREQ(m_pCalc->m_aProgLine[1].szMnemonic, "ClearG");
+    EXPECT_STREQ(m_pCalc->m_aProgLine[2].szMnemonic, "SetG");
+    EXPECT_STREQ(m_pCalc->m_aProgLine[3].szMnemonic, "SumG");
+    // Loading changes nothing in the graph.
+    EXPECT_EQ(Graph().m_bVisible, 0u);
+}
+
+TEST_F(GraphInstructions, AProgramPlotsAParabolaAndTheWindowAppears)
+{
+    // x from 20 down to 1, y = x^2.
+    LoadProgram(
+        "ClearG\n"
+        "20\n"
+        "STO 0\n"
+        "LBL 1\n"
+        "RCL 0\n"
+        "x^2\n"
+        "RCL 0\n"
+        "SumG\n"
+        "DSZ\n"
+        "GTO 1\n"
+        "R/S\n");
+    Keys("R/S");
+    EXPECT_EQ(m_pCalc->m_bRunning, 0u);
+    ASSERT_EQ(Box().DataSetCount(), 1u);
+    const DataSet* p = Box().GetDataSet(1);
+    ASSERT_EQ(p->m_nPoints, 20u);
+    for (unsigned i = 0; i < 20; ++i) {
+        const float x = (float)(20 - i);
+        EXPECT_EQ(p->m_pfX[i], x);
+        EXPECT_EQ(p->m_pfY[i], x * x);
+    }
+    EXPECT_EQ(Graph().m_bVisible, 1u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_GRAPH), 1u);
+    // Auto range took the whole curve in.
+    EXPECT_LE(Box().m_fMinX, 1);
+    EXPECT_GE(Box().m_fMaxX, 20);
+    EXPECT_GE(Box().m_fMaxY, 400);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+}
+
+TEST_F(GraphInstructions, The12801stPointHaltsTheRunningProgram)
+{
+    // An endless loop of points; only the memory limit can stop it. The
+    // data set holds most of its points already so the run stays short.
+    const unsigned nBefore = kMaxAppendCapacity - 40;
+    for (unsigned i = 1; i <= nBefore; ++i) ASSERT_EQ(Box().AppendPoint(1, (float)i, 1), 1u);
+    m_pCalc->m_adReg[0] = nBefore;
+    LoadProgram(
+        "LBL 1\n"
+        "ISZ\n"
+        "RCL 0\n"
+        "SumG\n"
+        "GTO 1\n");
+    m_Platform.AnswerMessageBox(IDOK);
+    Keys("R/S");
+    EXPECT_EQ(m_pCalc->m_bRunning, 0u);
+    ASSERT_EQ(m_Platform.Messages(), std::vector<std::string>{g_szMemoryLimit});
+    ASSERT_EQ(Box().DataSetCount(), 1u);
+    EXPECT_EQ(Box().GetPointCount(1), kMaxAppendCapacity);
+    EXPECT_EQ(Box().GetDataSet(1)->m_pfX[kMaxAppendCapacity - 1], (float)kMaxAppendCapacity);
+    // The refused point was the next one; the run stopped after its SumG.
+    EXPECT_EQ(m_pCalc->m_adReg[0], kMaxAppendCapacity + 1.0);
+    EXPECT_EQ(m_pCalc->m_nCurLine, 5u);
+    EXPECT_STRNE(m_pCalc->m_szDisplay, "Error: bad graph");
+}

@@ -1,0 +1,401 @@
+// The graph frame: its state after creation, the toggles, menu help, Exit
+// and closing, and the file flows on real files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "graph/graph_ids.h"
+#include "graph/graphformat.h"
+#include "graph/kurvo.h"
+#include "graph/kurvobox.h"
+#include "graphio/asciidatafile.h"
+#include "support/scripted_platform.h"
+#include "wintk/accel.h"
+#include "wintk/application.h"
+#include "wintk/menu.h"
+#include "wintk/statusbar.h"
+
+namespace fs = std::filesystem;
+
+class KurvoFrame : public ::testing::Test {
+protected:
+    cScriptedPlatform m_Platform;
+    cKurvo* m_pKurvo = nullptr;
+    fs::path m_Dir;
+
+    void SetUp() override
+    {
+        ResetQuit();
+        m_pKurvo = new cKurvo;
+        GraphFormat fmt = CalculatorGraphFormat();
+        ASSERT_EQ(m_pKurvo->Create(&fmt, 10, 10, 640, 480, 1), 1u);
+        m_pKurvo->AutoRange();
+        QApplication::processEvents();
+        m_Dir = fs::temp_directory_path() /
+                ("vantel_kurvo_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override
+    {
+        delete m_pKurvo;
+        QApplication::processEvents();
+        fs::remove_all(m_Dir);
+        ResetQuit();
+    }
+
+    cKurvoBox& Box() { return *m_pKurvo->m_pBox; }
+    cMenu& Menu() { return *m_pKurvo->GetMenu(); }
+    std::string Status(int nPart = 0)
+    {
+        char sz[600];
+        m_pKurvo->m_pStatusBar->GetText(nPart, sz, sizeof sz);
+        return sz;
+    }
+    std::string PathOf(const char* szName) const { return (m_Dir / szName).string(); }
+    static std::string ReadFile(const std::string& sPath)
+    {
+        std::ifstream in(sPath, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void AddSet(std::vector<float> x, std::vector<float> y, const char* szLabel = nullptr)
+    {
+        LineFormat fmt{GT_PLOT, MakeRGB(1, 2, 3), 1, 0, szLabel};
+        ASSERT_EQ(Box().AddDataLine((std::uint32_t)y.size(), x.empty() ? nullptr : x.data(), y.data(), &fmt),
+                  1u);
+    }
+    static std::vector<float> Ys(const DataSet* p)
+    {
+        return p ? std::vector<float>(p->m_pfY, p->m_pfY + p->m_nPoints) : std::vector<float>{};
+    }
+};
+
+TEST_F(KurvoFrame, StartsHiddenWithBothAxesFrom0To10AndTheInitialChecks)
+{
+    char szTitle[32];
+    m_pKurvo->GetTitle(szTitle, sizeof szTitle);
+    EXPECT_STREQ(szTitle, "cKurvo");
+    EXPECT_EQ(m_pKurvo->m_bVisible, 0u);
+    EXPECT_EQ(Status(), "filename: UNTITLED");
+    EXPECT_EQ(Box().m_bFixedRange, 0u);
+    EXPECT_FLOAT_EQ(Box().m_fMinX, 0);
+    EXPECT_FLOAT_EQ(Box().m_fMaxX, 10);
+    EXPECT_FLOAT_EQ(Box().m_fMinY, 0);
+    EXPECT_FLOAT_EQ(Box().m_fMaxY, 10);
+    EXPECT_EQ(Box().m_nHorzTicks, 6u);
+    EXPECT_EQ(Box().m_nVertTicks, 6u);
+    EXPECT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 1u);
+    EXPECT_EQ(Box().m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 1u);
+    EXPECT_EQ(Menu().IsChecked(IDM_KURVO_LEGEND), 1u);
+    EXPECT_EQ(Menu().IsChecked(IDM_KURVO_GRID), 0u);
+    EXPECT_EQ(Menu().IsChecked(IDM_KURVO_STATUSBAR), 1u);
+    EXPECT_STREQ(Menu().ItemText(IDM_KURVO_APPEND), "Appen&d...\tCtrl+A");
+    // The plot area fills the client area above the status bar.
+    const sRect rcBar = m_pKurvo->m_pStatusBar->WindowRect();
+    EXPECT_EQ(Box().WindowRect().bottom - Box().WindowRect().top + (rcBar.bottom - rcBar.top),
+              m_pKurvo->ClientHeight());
+}
+
+TEST_F(KurvoFrame, ViewTogglesFlipTheirCheckAndThePlotArea)
+{
+    struct sCase {
+        unsigned nCommand;
+        unsigned (*pfnState)(cKurvo&);
+    };
+    const sCase aCases[] = {
+        {IDM_KURVO_LEGEND, [](cKurvo& r) { return r.m_pBox->m_bLegend; }},
+        {IDM_KURVO_GRID, [](cKurvo& r) { return r.m_pBox->m_bHorzGrid && r.m_pBox->m_bVertGrid ? 1u : 0u; }},
+        {IDM_KURVO_STATUSBAR, [](cKurvo& r) { return r.m_pStatusBar->m_bVisible; }},
+    };
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(c.nCommand);
+        const unsigned bBefore = c.pfnState(*m_pKurvo);
+        EXPECT_EQ(Menu().IsChecked(c.nCommand), bBefore);
+        ASSERT_EQ(Menu().Activate(c.nCommand), 1u);
+        EXPECT_EQ(c.pfnState(*m_pKurvo), !bBefore);
+        EXPECT_EQ(Menu().IsChecked(c.nCommand), !bBefore);
+        Menu().Activate(c.nCommand);
+        EXPECT_EQ(c.pfnState(*m_pKurvo), bBefore);
+        EXPECT_EQ(Menu().IsChecked(c.nCommand), bBefore);
+    }
+}
+
+TEST_F(KurvoFrame, GridToggleClearsEitherFlagAndHidingTheStatusBarGivesItsRoomToThePlot)
+{
+    Box().m_bHorzGrid = 1;
+    Menu().Activate(IDM_KURVO_GRID);
+    EXPECT_EQ(Box().m_bHorzGrid, 0u);
+    EXPECT_EQ(Box().m_bVertGrid, 0u);
+
+    const int nWith = Box().ClientHeight();
+    Menu().Activate(IDM_KURVO_STATUSBAR);
+    EXPECT_GT(Box().ClientHeight(), nWith);
+    const sRect rc = Box().WindowRect();
+    EXPECT_EQ(rc.bottom - rc.top, m_pKurvo->ClientHeight());
+}
+
+TEST_F(KurvoFrame, AutoRangeFollowsTheDataAgainAfterAFixedFormat)
+{
+    Box().SetFormat(nullptr, nullptr, 3, 3, 0, 1, 0, 1, 0, 0, 0, 0, MakeRGB(255, 255, 255), nullptr, 0);
+    EXPECT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 0u);
+    AddSet({}, {0, 40, 80});
+    EXPECT_FLOAT_EQ(Box().m_fMaxY, 1);
+    Menu().Activate(IDM_KURVO_AUTORANGE);
+    EXPECT_EQ(Box().m_bFixedRange, 0u);
+    EXPECT_GE(Box().m_fMaxY, 80);
+    EXPECT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 1u);
+    // The popup's item does the same.
+    Box().SetFormat(nullptr, nullptr, 3, 3, 0, 1, 0, 1, 0, 0, 0, 0, MakeRGB(255, 255, 255), nullptr, 0);
+    Box().m_hPopupMenu->Activate(IDM_POPUP_AUTORANGE);
+    EXPECT_GE(Box().m_fMaxY, 80);
+    EXPECT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 1u);
+}
+
+TEST_F(KurvoFrame, MenuHelpShowsTheItemsTextAndTheFileNameComesBack)
+{
+    struct sCase {
+        unsigned nId;
+        const char* szHelp;
+    };
+    const sCase aCases[] = {
+        {IDM_KURVO_NEW, "Creates a new graph"},
+        {IDM_KURVO_AUTORANGE, "Causes the program to automatically choose axes' range"},
+        {IDM_KURVO_DELETELINE, "Deletes one of the data lines (data sets)"},
+        {IDM_KURVO_ABOUT, "Displays program info, version #, and copyright"},
+    };
+    for (const sCase& c : aCases) {
+        m_pKurvo->OnMenuSelect(c.nId, 0, &Menu());
+        EXPECT_EQ(Status(255), c.szHelp);
+    }
+    m_pKurvo->OnMenuSelect(0, MF_MENUCLOSED, nullptr);
+    EXPECT_EQ(m_pKurvo->m_pStatusBar->IsSimple(), 0u);
+    EXPECT_EQ(Status(), "filename: UNTITLED");
+}
+
+TEST_F(KurvoFrame, ExitAndCloseOnlyMinimise)
+{
+    m_pKurvo->Show();
+    SetCurrentAccel(m_pKurvo, m_pKurvo->AccelTable());
+    EXPECT_EQ(TranslateAccelerator('E', KMOD_CONTROL), 1u);
+    QApplication::processEvents();
+    EXPECT_EQ(m_pKurvo->IsMinimised(), 1u);
+    m_pKurvo->Restore();
+    m_pKurvo->Close();
+    QApplication::processEvents();
+    ASSERT_NE(m_pKurvo->m_hWnd, nullptr);
+    EXPECT_EQ(m_pKurvo->IsMinimised(), 1u);
+    EXPECT_EQ(QuitPosted(), 0u);
+}
+
+TEST_F(KurvoFrame, HelpFallsBackToThePageAndThenToTheMessage)
+{
+    m_Platform.AnswerShowHelp(0);
+    m_Platform.AnswerShellOpen(0);
+    m_Platform.AnswerMessageBox(IDOK);
+    SetCurrentAccel(m_pKurvo, m_pKurvo->AccelTable());
+    EXPECT_EQ(TranslateAccelerator(VK_F1, KMOD_NONE), 1u);
+    ASSERT_EQ(m_Platform.Calls("ShowHelp").size(), 1u);
+    EXPECT_EQ(m_Platform.Calls("ShowHelp")[0].sText, "graph.html");
+    ASSERT_EQ(m_Platform.Calls("ShellOpen").size(), 1u);
+    EXPECT_NE(m_Platform.Calls("ShellOpen")[0].sText.find("help/graph.html"), std::string::npos);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: HtmlHelp() failed to find the CKURVO.CHM file.\n\n", 0), 0u);
+    EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONSTOP));
+}
+
+// --- file flows ---------------------------------------------------------------
+
+TEST_F(KurvoFrame, SaveWithNoDataSaysSoAndWritesNothing)
+{
+    for (unsigned nId : {IDM_KURVO_SAVE, IDM_KURVO_SAVEAS}) {
+        m_Platform.AnswerMessageBox(IDOK);
+        Menu().Activate(nId);
+        ASSERT_EQ(m_Platform.Messages().size(), 1u);
+        EXPECT_EQ(m_Platform.Messages()[0], "There is no data to save");
+        EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)MB_OK);
+        EXPECT_TRUE(m_Platform.Calls("FileDialog").empty());
+        m_Platform.ClearCalls();
+    }
+    EXPECT_TRUE(fs::is_empty(m_Dir));
+}
+
+TEST_F(KurvoFrame, SaveAsThenOpenGivesTheGraphBackWithTheColourCycle)
+{
+    Box().SetTitle("Cooling");
+    Box().SetHorzAxisLabel("minutes");
+    AddSet({}, {90, 70, 55}, "tea");
+    AddSet({}, {80, 60, 50}, "coffee");
+    const std::string sPath = PathOf("cups.txt");
+    m_Platform.AnswerFileDialog(sPath);
+    Menu().Activate(IDM_KURVO_SAVEAS);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+    EXPECT_EQ(Status(), "filename: " + sPath);
+    EXPECT_EQ(m_Platform.m_LastFileRequest.bOpen, 0u);
+
+    Menu().Activate(IDM_KURVO_NEW);
+    EXPECT_EQ(Box().DataSetCount(), 0u);
+    EXPECT_EQ(Status(), "filename: UNTITLED");
+
+    m_Platform.AnswerFileDialog(sPath);
+    Menu().Activate(IDM_KURVO_OPEN);
+    EXPECT_EQ(m_Platform.m_LastFileRequest.bOpen, 1u);
+    ASSERT_EQ(Box().DataSetCount(), 2u);
+    char sz[100];
+    Box().GetTitle(sz, sizeof sz);
+    EXPECT_STREQ(sz, "Cooling");
+    Box().GetHorzAxisLabel(sz, sizeof sz);
+    EXPECT_STREQ(sz, "minutes");
+    EXPECT_STREQ(Box().GetDataSet(1)->m_pszLabel, "tea");
+    EXPECT_EQ(Ys(Box().GetDataSet(2)), (std::vector<float>{80, 60, 50}));
+    EXPECT_EQ(Box().GetDataSet(2)->m_pfX, nullptr);
+    EXPECT_EQ(Box().GetDataSet(1)->m_crColour, MakeRGB(255, 0, 0));
+    EXPECT_EQ(Box().GetDataSet(2)->m_crColour, MakeRGB(0, 255, 0));
+    EXPECT_EQ(Status(), "filename: " + sPath);
+
+    // Save goes to the same name without a dialog.
+    Box().DeleteDataLine(2);
+    Menu().Activate(IDM_KURVO_SAVE);
+    cAsciiDataFile file;
+    ASSERT_EQ(file.ReadFromFile(sPath.c_str()), 1u);
+    EXPECT_EQ(file.DataSetCount(), 1u);
+}
+
+TEST_F(KurvoFrame, AppendAddsBehindAndContinuesTheColours)
+{
+    const std::string sPath = PathOf("more.txt");
+    {
+        cAsciiDataFile file;
+        file.SetTitle("other title");
+        const float y1[] = {1, 2}, y2[] = {3, 4};
+        file.AddDataSet(2, nullptr, y1, "m1");
+        file.AddDataSet(2, nullptr, y2, nullptr);
+        ASSERT_EQ(file.WriteToFile(sPath.c_str()), 1u);
+    }
+    Box().SetTitle("mine");
+    AddSet({}, {5, 5}, "a");
+    AddSet({}, {6, 6}, "b");
+    std::snprintf(m_pKurvo->m_szFileName, sizeof m_pKurvo->m_szFileName, "%s", PathOf("mine.txt").c_str());
+    m_pKurvo->ShowFileName();
+    m_Platform.AnswerFileDialog(sPath);
+    Menu().Activate(IDM_KURVO_APPEND);
+    // The dialog opened in the current file's folder.
+    ASSERT_EQ(m_Platform.Calls("FileDialog").size(), 1u);
+    EXPECT_EQ(m_Platform.Calls("FileDialog")[0].sText, m_Dir.string() + "|");
+    ASSERT_EQ(Box().DataSetCount(), 4u);
+    EXPECT_EQ(Box().GetDataSet(3)->m_crColour, MakeRGB(0, 0, 255));
+    EXPECT_EQ(Box().GetDataSet(4)->m_crColour, MakeRGB(255, 255, 0));
+    EXPECT_STREQ(Box().GetDataSet(3)->m_pszLabel, "m1");
+    // An absent label is an empty one, not a numbered one.
+    EXPECT_STREQ(Box().GetDataSet(4)->m_pszLabel, "");
+    char sz[100];
+    Box().GetTitle(sz, sizeof sz);
+    EXPECT_STREQ(sz, "mine");
+    EXPECT_EQ(Status(), "filename: " + PathOf("mine.txt"));
+}
+
+TEST_F(KurvoFrame, AFileThatCannotBeReadLeavesTheGraphAsItWas)
+{
+    const std::string sBad = PathOf("bad.txt");
+    {
+        std::ofstream out(sBad);
+        out << "ImplicitX\n";   // the title line and the rows are missing
+    }
+    AddSet({}, {1, 2, 3}, "kept");
+    std::snprintf(m_pKurvo->m_szFileName, sizeof m_pKurvo->m_szFileName, "%s", PathOf("kept.txt").c_str());
+
+    struct sCase {
+        unsigned nCommand;
+        std::string sPath;
+        int nReaderBoxes;       // the reader names a bad line in a box of its own
+        const char* szStatus;   // null: unchanged
+    };
+    const sCase aCases[] = {
+        {IDM_KURVO_APPEND, sBad, 1, nullptr},
+        {IDM_KURVO_APPEND, PathOf("missing.txt"), 0, nullptr},
+        {IDM_KURVO_OPEN, sBad, 1, "filename: UNTITLED"},
+        {IDM_KURVO_OPEN, PathOf("missing.txt"), 0, "filename: UNTITLED"},
+    };
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(c.sPath);
+        m_pKurvo->ShowFileName();
+        const std::string sStatusBefore = Status();
+        m_Platform.ClearCalls();
+        m_Platform.AnswerFileDialog(c.sPath);
+        for (int i = 0; i <= c.nReaderBoxes; ++i) m_Platform.AnswerMessageBox(IDOK);
+        Menu().Activate(c.nCommand);
+        const auto aMessages = m_Platform.Messages();
+        ASSERT_EQ(aMessages.size(), (size_t)c.nReaderBoxes + 1);
+        EXPECT_EQ(aMessages.back(), "Could not read the file:\n " + c.sPath);
+        EXPECT_EQ(m_Platform.Calls("MessageBox").back().nType, (unsigned)(MB_OK | MB_ICONSTOP));
+        EXPECT_EQ(m_Platform.Calls("MessageBox").back().pOwner, m_pKurvo);
+        ASSERT_EQ(Box().DataSetCount(), 1u);
+        EXPECT_STREQ(Box().GetDataSet(1)->m_pszLabel, "kept");
+        EXPECT_EQ(Status(), c.szStatus ? std::string(c.szStatus) : sStatusBefore);
+    }
+    EXPECT_EQ(m_pKurvo->m_szFileName[0], '\0');
+}
+
+TEST_F(KurvoFrame, AnImplicitAndAnExplicitDataSetSaveOneOfTwo)
+{
+    AddSet({}, {1, 2, 3}, "implicit");
+    AddSet({0, 5, 10}, {4, 5, 6}, "explicit");
+    const std::string sPath = PathOf("mixed.txt");
+    m_Platform.AnswerFileDialog(sPath);
+    m_Platform.AnswerMessageBox(IDOK);
+    EXPECT_EQ(m_pKurvo->SaveGraph(), 1u);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0],
+              "1 of the 2 data sets were written to the file:\n  " + sPath +
+                  "\n\nData sets must have compatible x axis\nvalues to share an ASCII data file.");
+    EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)MB_OK);
+    EXPECT_EQ(Status(), "filename: " + sPath);
+    cAsciiDataFile file;
+    ASSERT_EQ(file.ReadFromFile(sPath.c_str()), 1u);
+    EXPECT_EQ(file.DataSetCount(), 1u);
+    EXPECT_EQ(file.HasExplicitX(), 0u);
+}
+
+TEST_F(KurvoFrame, AWriteFailureIsReportedWithTheName)
+{
+    AddSet({}, {1, 2}, "one");
+    // A folder that does not exist.
+    const std::string sNoDir = PathOf("no/such/folder.txt");
+    m_Platform.AnswerFileDialog(sNoDir);
+    m_Platform.AnswerMessageBox(IDOK);
+    EXPECT_EQ(m_pKurvo->SaveGraphAs(), 0u);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir);
+    EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(Status(), "filename: " + sNoDir);
+
+
+    // Save to the current name reports the same way.
+    m_Platform.ClearCalls();
+    m_Platform.AnswerMessageBox(IDOK);
+    EXPECT_EQ(m_pKurvo->SaveGraph(), 0u);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir);
+    EXPECT_TRUE(m_Platform.Calls("FileDialog").empty());
+}
+
+TEST_F(KurvoFrame, CancelledDialogsChangeNothing)
+{
+    AddSet({}, {1}, "x");
+    for (unsigned nId : {IDM_KURVO_OPEN, IDM_KURVO_APPEND, IDM_KURVO_SAVEAS}) {
+        m_Platform.CancelFileDialog();
+        Menu().Activate(nId);
+    }
+    EXPECT_EQ(Box().DataSetCount(), 1u);
+    EXPECT_EQ(Status(), "filename: UNTITLED");
+    EXPECT_TRUE(m_Platform.Messages().empty());
+    EXPECT_TRUE(fs::is_empty(m_Dir));
+}
