@@ -1,5 +1,7 @@
 // Menu, toolbar and accelerator commands of the calculator window.
+#include <QApplication>
 #include <QClipboard>
+#include <QTextBrowser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -165,7 +167,12 @@ void cVantel::DoCommand(unsigned nId)
 
 void cVantel::ShowHelp()
 {
-    if (Platform().ShowHelp(nullptr, s_szHelpPage)) return;
+    if (Platform().ShowHelp(nullptr, s_szHelpPage)) {
+        // Remember the help window so that closing the calculator closes it.
+        for (QWidget* p : QApplication::topLevelWidgets())
+            if (qobject_cast<QTextBrowser*>(p) && p->isVisible()) m_hHelpWindow = p;
+        return;
+    }
     // The manual installed beside the program, opened by the desktop.
     QString sDir = QCoreApplication::applicationDirPath();
     QString sIntro = sDir + "/" + s_szHelpIntroPage;

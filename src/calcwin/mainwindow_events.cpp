@@ -1,4 +1,7 @@
 // Closing, focus and minimising of the calculator window.
+#include <QApplication>
+#include <QWidget>
+
 #include "engine/vantel.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
@@ -12,6 +15,12 @@ unsigned cVantel::OnClose()
         return 0;
     }
     if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
+    if (m_hHelpWindow) {
+        // Only a help window that is still open is closed.
+        for (QWidget* p : QApplication::topLevelWidgets())
+            if (p == m_hHelpWindow) p->close();
+        m_hHelpWindow = nullptr;
+    }
     return 1;
 }
 
