@@ -77,10 +77,10 @@ unsigned DCPrepare(sDCImpl& d)
             d.pPainter->setClipRegion(*pClip);
         else
             d.pPainter->setClipping(false);
+        d.bClipEmpty = pClip && pClip->isEmpty();
         d.bClipDirty = 0;
     }
-    if (d.pPainter->hasClipping() && d.pPainter->clipRegion().isEmpty()) return 0;
-    return 1;
+    return d.bClipEmpty ? 0 : 1;
 }
 
 unsigned DCPointVisible(const sDCImpl& d, int x, int y)

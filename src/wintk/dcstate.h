@@ -44,6 +44,7 @@ struct sDCImpl {
     sDCState st;
     std::vector<sDCState> aSaved;
     unsigned bClipDirty = 1;
+    unsigned bClipEmpty = 0;
 };
 
 // Helpers of the drawing layer's .cpp files.

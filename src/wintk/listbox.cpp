@@ -81,6 +81,16 @@ private:
     sListImpl* m_pImpl;
 };
 
+// The client height from the widget's own geometry: the viewport follows
+// only once a resize event has been handled, which hidden lists postpone.
+int ListClientHeight(QListWidget* p)
+{
+    int h = p->contentsRect().height();
+    QScrollBar* pBar = p->horizontalScrollBar();
+    if (pBar && pBar->isVisibleTo(p)) h -= pBar->height();
+    return h;
+}
+
 // The text an item stands for: its string, or the text its data points at.
 QString ItemString(const sListImpl& l, int nIndex)
 {
@@ -255,7 +265,7 @@ void cListBox::SetTopIndex(int nIndex)
 int cListBox::VisibleCount() const
 {
     if (!m_pList || !m_pList->pList) return 0;
-    int nLeft = m_pList->pList->viewport()->height();
+    int nLeft = ListClientHeight(m_pList->pList);
     if (nLeft <= 0) return 0;
     const int nCount = m_pList->pList->count();
     int n = 0;

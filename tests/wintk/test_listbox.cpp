@@ -110,6 +110,18 @@ TEST_F(ListBox, VisibleCountIncludesTheItemCrossingTheBottom)
     }
 }
 
+TEST_F(ListBox, VisibleCountFollowsTheGeometryOfAHiddenList)
+{
+    ASSERT_EQ(m_Owner.CreateTopLevel("Owner", 0, 0, 400, 300, WS_VISIBLE, nullptr, nullptr, 0), 1u);
+    ASSERT_EQ(m_List.Create(&m_Owner, 0, 0, 200, 100, LBS_OWNERDRAWFIXED, 15103, 0), 1u);
+    for (int i = 0; i < 10; i++) m_List.SetItem(-1, "label");
+    m_List.SetItemHeight(16);
+    m_List.Move(0, 0, 200, m_List.OuterHeightForClient(50));
+    EXPECT_EQ(m_List.VisibleCount(), 4) << "before the list was ever shown";
+    m_List.Move(0, 0, 200, m_List.OuterHeightForClient(16));
+    EXPECT_EQ(m_List.VisibleCount(), 1);
+}
+
 // The graph legend's way: items hold the owner's label pointers and the
 // owner draws them.
 TEST_F(ListBox, OwnerDrawnItemsKeepTheirPointersAndAreDrawnByTheOwner)
