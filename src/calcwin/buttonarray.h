@@ -64,6 +64,8 @@ public:
     void OnMouseDown(int x, int y, unsigned nButtons) override;
     void OnMouseMove(int x, int y, unsigned nButtons) override;
     void OnMouseUp(int x, int y, unsigned nButtons) override;
+    // The keypad takes no double clicks: a quick second click is a press.
+    void OnDoubleClick(int x, int y, unsigned nButtons) override { OnMouseDown(x, y, nButtons); }
     unsigned OnClose() override { return 0; }
 
 private:

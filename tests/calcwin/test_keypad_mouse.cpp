@@ -3,6 +3,8 @@
 // exact firing points.
 #include <vector>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include "calcwin/calc_window_fixture.h"
 #include "calcwin/keytable.h"
 
@@ -108,6 +110,21 @@ TEST_F(Keypad, PressedKeyShowsItsPressedImage)
     QImage after = KeypadPicture().copy(rc);
     EXPECT_NE(before, pressed);
     EXPECT_EQ(before, after);
+}
+
+TEST_F(Keypad, QuickSecondClickIsASecondPress)
+{
+    int x, y;
+    KeyCentre(K_5, x, y);
+    ClickKey(K_5);
+    QPointF pt(x, y);
+    QWidget* p = m_pKeypad->m_hWnd;
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, pt, p->mapToGlobal(pt), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(p, &dbl);
+    MouseUp(x, y);
+    EXPECT_EQ(m_Rec.aKeys.size(), 4u);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 55);
 }
 
 TEST_F(Keypad, ClickBesideAKnobDoesNothing)
