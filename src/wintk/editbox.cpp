@@ -256,7 +256,13 @@ void cEditBox::GetVisibleLines(unsigned& nFirst, unsigned& nLast) const
     QPlainTextEdit* p = m_pEdit->pEdit;
     // Without wrapping the scroll position counts whole lines.
     nFirst = (unsigned)p->verticalScrollBar()->value();
+    // From the box's own geometry: a hidden box's viewport follows only
+    // once it is shown.
     int nBottom = p->viewport()->height() - 1;
+    if (!p->isVisible()) {
+        nBottom = p->contentsRect().height() - 1;
+        if (p->horizontalScrollBar()->isVisibleTo(p)) nBottom -= p->horizontalScrollBar()->sizeHint().height();
+    }
     QTextCursor c = p->cursorForPosition(QPoint(0, nBottom > 0 ? nBottom : 0));
     nLast = (unsigned)c.blockNumber();
     if (nLast < nFirst) nLast = nFirst;
