@@ -1,6 +1,9 @@
 // Execution of the calculator's graph instructions ClearG, SetG and SumG
 // on the calculator's graph window. They read the stack without changing
 // it and show X.
+#include <QTimer>
+#include <QWidget>
+
 #include <cfloat>
 #include <cmath>
 
@@ -23,6 +26,17 @@ float ToPlotValue(double d)
     if (d > FLT_MAX) return FLT_MAX;
     if (d < -FLT_MAX) return -FLT_MAX;
     return (float)d;
+}
+
+// While a program runs, the plot is painted at most once a frame: a point
+// that moves the range repaints the whole plot, and painting that after
+// every point would cap a plotting program at a few hundred points a
+// second. The data is exact at once; the picture follows within 16 ms.
+void DeferPlotPaint(QWidget* pPlot)
+{
+    if (!pPlot || !pPlot->updatesEnabled()) return;
+    pPlot->setUpdatesEnabled(false);
+    QTimer::singleShot(16, pPlot, [pPlot] { pPlot->setUpdatesEnabled(true); });
 }
 
 }  // namespace
@@ -54,6 +68,7 @@ unsigned cVantel::ExecSumG()
         m_pGraph->Restore();
     }
     if (m_nGraphSet > m_pGraph->m_pBox->DataSetCount()) return FailWith(g_szBadGraph);
+    if (m_bRunning) DeferPlotPaint(m_pGraph->m_pBox->m_hWnd);
     if (!m_pGraph->AppendPoint(m_nGraphSet + 1, ToPlotValue(m_dX), ToPlotValue(m_dY))) {
         MessageBoxF(this, nullptr, MB_OK,
                     "The Vantel's program must now halt\nsince the cKurvo window has reached its\n"

@@ -1,0 +1,146 @@
+// Points per second that reach the visible graph window through SumG: a
+// calculator program appending 12800 points, the same appends made by the
+// instruction alone, and the same again with a full repaint of the plot
+// after each point. x grows by one each point, so every point moves an
+// extreme (the auto range follows), as when a program plots a curve; a
+// second shape keeps every point inside the first one's range.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/vantel.h"
+#include "graph/kurvo.h"
+#include "graph/kurvobox.h"
+#include "wintk/application.h"
+#include "wintk/platform.h"
+
+namespace {
+
+constexpr long kPoints = 12800;
+
+// R0 counts from -12800 up to 0; every pass sends (R0, previous X).
+const char g_szPlot[] =
+    "LBL 1\n"
+    "RCL 0\n"
+    "SumG\n"
+    "ISZ\n"
+    "GTO 1\n"
+    "R/S\n";
+
+struct sBenchCalc {
+    cVantel* pCalc = nullptr;
+    sBenchCalc()
+    {
+        if (!QCoreApplication::instance()) {
+            if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            static int s_nArgc = 1;
+            static char s_szArg0[] = "vantel_bench";
+            static char* s_apArgv[] = {s_szArg0, nullptr};
+            new QApplication(s_nArgc, s_apArgv);
+            std::setlocale(LC_NUMERIC, "C");
+        }
+        InstallQtPlatform();
+        pCalc = new cVantel;
+        pCalc->Create();
+        pCalc->m_bSoundOff = 1;
+        pCalc->Show();
+        pCalc->LoadProgramText(g_szPlot, sizeof g_szPlot - 1);
+        pCalc->m_pGraph->Show();
+        pCalc->m_pGraph->Restore();
+        PumpMessages();
+    }
+};
+
+sBenchCalc& Calc()
+{
+    static sBenchCalc s_calc;
+    return s_calc;
+}
+
+void StartGraph(cVantel& c)
+{
+    c.m_pGraph->ClearAll();
+    c.m_nGraphSet = 0;
+    PumpMessages();
+}
+
+void Rate(benchmark::State& state)
+{
+    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.counters["points/s"] =
+        benchmark::Counter((double)state.iterations() * kPoints, benchmark::Counter::kIsRate);
+}
+
+// The program run end to end (three lines a point, the queue pumped after each).
+void BM_SumGProgram(benchmark::State& state)
+{
+    cVantel& c = *Calc().pCalc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartGraph(c);
+        c.m_adReg[0] = -(double)kPoints;
+        c.m_nCurLine = 0;
+        state.ResumeTiming();
+        c.RunProgram();
+        PumpMessages();
+    }
+    if (c.m_pGraph->m_pBox->GetPointCount(1) != (std::uint32_t)kPoints) state.SkipWithError("points lost");
+    Rate(state);
+}
+BENCHMARK(BM_SumGProgram)->Unit(benchmark::kMillisecond);
+
+// SumG alone, pumping every 64 points as a running program would keep the
+// window painted. Argument: 0 x grows each point, 1 x and y stay inside the
+// first range.
+void BM_SumGAppend(benchmark::State& state)
+{
+    cVantel& c = *Calc().pCalc;
+    const bool bInside = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartGraph(c);
+        if (bInside) {
+            // Corners first: later points move no extreme.
+            c.m_dX = 0, c.m_dY = 0, c.OpSumG(0);
+            c.m_dX = kPoints, c.m_dY = 100, c.OpSumG(0);
+        }
+        state.ResumeTiming();
+        for (long i = bInside ? 2 : 0; i < kPoints; ++i) {
+            c.m_dX = bInside ? (double)((i * 7919) % kPoints) : (double)i;
+            c.m_dY = (double)(i % 100);
+            c.OpSumG(0);
+            if ((i & 63) == 0) PumpMessages();
+        }
+        PumpMessages();
+    }
+    Rate(state);
+}
+BENCHMARK(BM_SumGAppend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same appends with the whole plot repainted after each point: what a
+// graph without incremental drawing or coalesced repaints would cost.
+void BM_SumGFullRepaintEachPoint(benchmark::State& state)
+{
+    cVantel& c = *Calc().pCalc;
+    cKurvoBox& box = *c.m_pGraph->m_pBox;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartGraph(c);
+        state.ResumeTiming();
+        for (long i = 0; i < kPoints; ++i) {
+            c.m_dX = (double)i;
+            c.m_dY = (double)(i % 100);
+            c.OpSumG(0);
+            box.Invalidate();
+            box.Update();
+        }
+        PumpMessages();
+    }
+    Rate(state);
+}
+BENCHMARK(BM_SumGFullRepaintEachPoint)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
