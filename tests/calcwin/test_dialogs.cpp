@@ -13,6 +13,7 @@
 #include "calcwin/welcome_dialog.h"
 #include "wintk/editbox.h"
 #include "wintk/menu.h"
+#include "wintk/toolbar.h"
 
 namespace {
 
@@ -180,6 +181,31 @@ TEST_F(Options, AboutBoxNamesTheProgramAndCloses)
     m_pCalc->OnCommand(CMD_ABOUT, 0);
     OnModal([](QDialog* p) { Button(p, "OK")->click(); });
     EXPECT_EQ(ShowAboutDialog(m_pCalc), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using Toolbar = cCalcWindowTest;
+
+TEST_F(Toolbar, ButtonsCarryTheirCommands)
+{
+    QList<QAbstractButton*> aButtons = m_pCalc->m_pToolBar->m_hWnd->findChildren<QAbstractButton*>();
+    ASSERT_EQ(aButtons.size(), 6);
+    // New, Open, Save, Print, Options, then the line highlight, grayed at start.
+    QAbstractButton* pOptions = aButtons[4];
+    QAbstractButton* pHighlight = aButtons[5];
+    EXPECT_FALSE(pHighlight->isEnabled());
+    unsigned bOpened = 0;
+    OnModal([&](QDialog* p) {
+        bOpened = p->windowTitle() == "Vantel Options";
+        Button(p, "2")->click();
+    });
+    pOptions->click();
+    EXPECT_EQ(bOpened, 1u);
+    Release(SW_PRGM);
+    EXPECT_TRUE(pHighlight->isEnabled());
 }
 
 }  // namespace
