@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QWidget>
 
 #include <cstring>
 #include <string>
@@ -206,6 +209,18 @@ TEST_F(GraphInstructions, AProgramPlotsAParabolaAndTheWindowAppears)
     EXPECT_GE(Box().m_fMaxX, 20);
     EXPECT_GE(Box().m_fMaxY, 400);
     EXPECT_TRUE(m_Platform.Messages().empty());
+
+    // The plot was painted at frame pace during the run; once the queue has
+    // run on, the window shows the whole curve as a fresh repaint does.
+    QWidget* pPlot = Box().m_hWnd;
+    QDeadlineTimer deadline(5000);
+    while (!pPlot->updatesEnabled() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(pPlot->updatesEnabled());
+    QApplication::processEvents();
+    const QImage shown = pPlot->grab().toImage();
+    Box().Invalidate();
+    QApplication::processEvents();
+    EXPECT_TRUE(pPlot->grab().toImage() == shown);
 }
 
 TEST_F(GraphInstructions, The12801stPointHaltsTheRunningProgram)

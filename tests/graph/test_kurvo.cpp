@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -210,6 +213,25 @@ TEST_F(KurvoFrame, HelpFallsBackToThePageAndThenToTheMessage)
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
     EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: HtmlHelp() failed to find the CKURVO.CHM file.\n\n", 0), 0u);
     EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONSTOP));
+}
+
+TEST_F(KurvoFrame, AboutShowsTheVersionOverTheFrameAndClosesWithOk)
+{
+    m_pKurvo->Show();
+    std::string sTitle, sText;
+    QWidget* pParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* p = QApplication::activeModalWidget();
+        if (!p) return;
+        sTitle = p->windowTitle().toStdString();
+        pParent = p->parentWidget();
+        for (QLabel* pLabel : p->findChildren<QLabel*>()) sText += pLabel->text().toStdString() + "|";
+        static_cast<QDialog*>(p)->accept();
+    });
+    Menu().Activate(IDM_KURVO_ABOUT);
+    EXPECT_EQ(sTitle, "About cKurvo");
+    EXPECT_NE(sText.find("|version 2.0|"), std::string::npos) << sText;
+    EXPECT_NE(pParent, nullptr);
 }
 
 // --- file flows ---------------------------------------------------------------
