@@ -49,7 +49,8 @@ cVantel::cVantel()
     m_szFileName[0] = m_szCheckMnemonic[0] = m_szCheckOperand[0] = 0;
     m_szKeystrokes[0] = m_szLastOp[0] = m_szSavedLastOp[0] = 0;
 
-    FillDictionary();
+    // After a Cancel the program is ending: ask for nothing more.
+    if (!FillDictionary()) return;
 
     m_nStyle |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
     m_nExStyle |= WS_EX_CONTROLPARENT;
@@ -62,7 +63,7 @@ cVantel::~cVantel()
     // The dictionary and the base window go with the members' destructors.
 }
 
-void cVantel::FillDictionary()
+unsigned cVantel::FillDictionary()
 {
     static const struct {
         const char* szKey;
@@ -109,5 +110,9 @@ void cVantel::FillDictionary()
         {"x=0", &cVantel::OpTestEQ0},     {"ClearG", &cVantel::OpClearG},
         {"SumG", &cVantel::OpSumG},       {"SetG", &cVantel::OpSetG},
     };
-    for (const auto& r : s_aInstr) m_Dict.Lookup(r.szKey) = r.pfn;
+    for (const auto& r : s_aInstr) {
+        m_Dict.Lookup(r.szKey) = r.pfn;
+        if (!m_Dict.Contains(r.szKey)) return 0;
+    }
+    return 1;
 }

@@ -118,8 +118,9 @@ public:
     void* m_hHelpWindow;            // open help window, null when none
 
     // ===== construction helpers ===========================================
-    // Inserts the 80 instructions in their fixed order.
-    void FillDictionary();
+    // Inserts the 80 instructions in their fixed order; 0 when an entry was
+    // refused (Cancel: the quit message is posted).
+    unsigned FillDictionary();
 
     // ===== formatting and number entry ====================================
     // Text of a value in the current display mode, at most 17 characters.

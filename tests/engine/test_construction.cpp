@@ -1,6 +1,10 @@
-// The calculator as constructed: defaults of the engine state.
+// The calculator as constructed: defaults of the engine state, and the
+// Retry/Cancel question while its allocations fail.
 #include <cstring>
+#include <new>
 #include "support/engine_fixture.h"
+#include "wintk/alloc.h"
+#include "wintk/application.h"
 
 class ConstructionTest : public cEngineFixture {};
 
@@ -34,4 +38,80 @@ TEST_F(ConstructionTest, StartsInRunModeWithZeroStackFixTwoDegrees)
     EXPECT_EQ(c.m_bSoundOff, 0u);
     EXPECT_EQ(c.m_nGraphSet, 0u);
     for (double d : c.m_adReg) EXPECT_EQ(d, 0.0);
+}
+
+// Every allocation of the construction asks Retry or Cancel while it fails.
+class ConstructionRetryTest : public cEngineFixture {
+protected:
+    void TearDown() override
+    {
+        SetAllocFailures(0);
+        ResetQuit();
+        cEngineFixture::TearDown();
+    }
+    cApplication m_App{nullptr, "Vantel"};
+    void ExpectRetryBoxes(size_t nCount)
+    {
+        auto aBoxes = m_Platform.Calls("MessageBox");
+        ASSERT_EQ(aBoxes.size(), nCount);
+        for (const auto& b : aBoxes) {
+            EXPECT_EQ(b.sText, g_szNoMemoryText);
+            EXPECT_EQ(b.sCaption, "Vantel");
+            EXPECT_EQ(b.nType, (unsigned)(MB_RETRYCANCEL | MB_ICONSTOP));
+            EXPECT_EQ(b.pOwner, nullptr);
+        }
+    }
+};
+
+TEST_F(ConstructionRetryTest, RetryCompletesTheCalculator)
+{
+    m_Platform.AnswerMessageBox(IDRETRY);
+    m_Platform.AnswerMessageBox(IDRETRY);
+    SetAllocFailures(2);
+    cVantel* p = new cVantel;
+    ExpectRetryBoxes(2);
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_EQ(p->m_Dict.Contains("SetG"), 1u);
+    EXPECT_NE(p->m_pKeypad, nullptr);
+    EXPECT_STREQ(p->m_szDisplay, "+0.00");
+    delete p;
+}
+
+TEST_F(ConstructionRetryTest, CancelOfTheDictionaryEndsTheConstructionAtOnce)
+{
+    // The first refusal is the base window's slot array, the second the
+    // dictionary's buckets.
+    m_Platform.AnswerMessageBox(IDCANCEL);
+    m_Platform.AnswerMessageBox(IDCANCEL);
+    SetAllocFailures(2);
+    cVantel* p = new cVantel;
+    ExpectRetryBoxes(2);
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(PostedQuitCode(), 0);
+    EXPECT_EQ(p->m_Dict.m_apBuckets, nullptr);
+    EXPECT_EQ(p->m_pToolBar, nullptr);
+    EXPECT_EQ(p->m_pKeypad, nullptr);
+    delete p;
+}
+
+// With the heap still exhausted, one Cancel is the answer: the remaining
+// instructions are not asked for one by one.
+TEST_F(ConstructionRetryTest, CancelOfAnEntryStopsFillingTheDictionary)
+{
+    cInstrDict& rDict = m_pCalc->m_Dict;
+    rDict.~cInstrDict();
+    new (&rDict) cInstrDict(120);
+    m_Platform.AnswerMessageBox(IDCANCEL);
+    SetAllocFailures(5);
+    EXPECT_EQ(m_pCalc->FillDictionary(), 0u);
+    ExpectRetryBoxes(1);
+    EXPECT_EQ(AllocFailuresLeft(), 4u);
+    EXPECT_EQ(rDict.Contains("FIX"), 0u);
+    EXPECT_EQ(rDict.Contains("SCI"), 0u);
+    EXPECT_TRUE(QuitPosted());
+    SetAllocFailures(0);
+    ResetQuit();
+    m_Platform.ClearCalls();
+    EXPECT_EQ(m_pCalc->FillDictionary(), 1u);
+    EXPECT_EQ(rDict.Contains("SetG"), 1u);
 }
