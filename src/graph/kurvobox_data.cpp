@@ -125,7 +125,7 @@ unsigned cKurvoBox::AddDataLine(std::uint32_t n, const float* pfX, const float* 
     ComputeExtremes(p);
     const char* szLabel = nullptr;
     if (pFormat) {
-        p->m_nType = pFormat->m_nType;
+        p->m_nType = ValidType(pFormat->m_nType);
         p->m_crColour = pFormat->m_crColour;
         p->m_nWidth = ValidWidth(pFormat->m_nWidth);
         p->m_nStyle = ValidStyle(pFormat->m_nStyle);

@@ -137,35 +137,37 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     const DataSet* p = GetDataSet(k);
     if (!p || p->m_nPoints == 0) return;
     const std::uint32_t n = p->m_nPoints;
+    // A type stored directly by a caller and outside the table draws as Plot.
+    const std::uint32_t nType = ValidType(p->m_nType);
     int nSaved = rDC.SaveDC();
     rDC.IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);
 
-    if (p->m_nType == GT_SCATTER || n == 1) {
+    if (nType == GT_SCATTER || n == 1) {
         DrawMarkers(rDC, p, 0, n, TickLength(rDC));
         rDC.RestoreDC(nSaved);
         return;
     }
 
     std::size_t nVertices = n;
-    if (p->m_nType == GT_STAIRSTEP) nVertices = 2 * (std::size_t)n - 1;
-    if (p->m_nType == GT_STOOP) nVertices = 2 * (std::size_t)n + 2;
+    if (nType == GT_STAIRSTEP) nVertices = 2 * (std::size_t)n - 1;
+    if (nType == GT_STOOP) nVertices = 2 * (std::size_t)n + 2;
     sPoint* apt = NewArrayRetry<sPoint>(nVertices);
     if (!apt) {
         rDC.RestoreDC(nSaved);
         return;
     }
     sPoint* q = apt;
-    if (p->m_nType == GT_PLOT) {
+    if (nType == GT_PLOT) {
         for (std::uint32_t i = 0; i < n; ++i) *q++ = {PixelX(p->X(i)), PixelY(p->m_pfY[i], p)};
     } else {
-        if (p->m_nType == GT_STOOP) *q++ = {PixelX(p->X(0)), m_rcPlot.bottom};
+        if (nType == GT_STOOP) *q++ = {PixelX(p->X(0)), m_rcPlot.bottom};
         // Horizontal first, then vertical.
         for (std::uint32_t i = 0; i < n; ++i) {
             const int py = PixelY(p->m_pfY[i], p);
             *q++ = {PixelX(p->X(i)), py};
             if (i + 1 < n) *q++ = {PixelX(p->X(i + 1)), py};
         }
-        if (p->m_nType == GT_STOOP) {
+        if (nType == GT_STOOP) {
             // The last step is as wide as the one before it.
             double dEnd = p->m_pfX ? (double)p->m_pfX[n - 1] + ((double)p->m_pfX[n - 1] - p->m_pfX[n - 2])
                                    : (double)n;
@@ -203,14 +205,14 @@ void cKurvoBox::DrawAppendedPoint(unsigned k)
     const std::uint32_t n = p->m_nPoints;
     int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);
-    if (p->m_nType == GT_SCATTER || n == 1) {
+    if (ValidType(p->m_nType) == GT_SCATTER || n == 1) {
         DrawMarkers(*pDC, p, n - 1, 1, 2);
     } else {
         sPoint apt[3];
         const int x0 = PixelX(p->X(n - 2)), y0 = PixelY(p->m_pfY[n - 2], p);
         const int x1 = PixelX(p->X(n - 1)), y1 = PixelY(p->m_pfY[n - 1], p);
         pDC->SelectPen(p->m_hPen);
-        if (p->m_nType == GT_PLOT) {
+        if (ValidType(p->m_nType) == GT_PLOT) {
             apt[0] = {x0, y0};
             apt[1] = {x1, y1};
             pDC->Polyline(apt, 2);

@@ -113,6 +113,19 @@ TEST_F(KurvoBoxDraw, StairStepGoesAcrossThenUp)
     EXPECT_EQ(PixelOf(m_Image, X(2) + 3, Y(0)), kWhite);
 }
 
+TEST_F(KurvoBoxDraw, TypeStoredOutsideTheTableDrawsAsPlot)
+{
+    FixRange(-1, 3, -1, 3);
+    ASSERT_EQ(AddLine({0, 1, 2}, {0, 1, 2}, GT_PLOT), 1u);
+    m_Box.GetDataSet(1)->m_nType = 9;   // as a dialog could store it
+    LayoutOnBitmap();
+    m_Box.DrawDataLine(*m_pDC, 1);
+    // Through the middle vertex, and no stair corner at (2, 0) or (1, 0).
+    EXPECT_EQ(PixelOf(m_Image, m_Box.PixelX(1), m_Box.PixelY(1, nullptr)), kRed);
+    EXPECT_EQ(PixelOf(m_Image, m_Box.PixelX(1), m_Box.PixelY(0, nullptr)), kWhite);
+    EXPECT_EQ(PixelOf(m_Image, m_Box.PixelX(2), m_Box.PixelY(0, nullptr)), kWhite);
+}
+
 TEST_F(KurvoBoxDraw, StoopStandsOnThePlotBottom)
 {
     FixRange(-1, 3, 0, 6);
