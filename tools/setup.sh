@@ -10,7 +10,7 @@ build=${VANTEL_BUILD_DIR:-$root/build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev
           libgtest-dev libbenchmark-dev libgif-dev)
 if [ "$mode" = test ]; then
-  packages+=(xvfb xauth poppler-utils python3-pil python3-numpy
+  packages+=(xvfb xauth libxtst6 poppler-utils python3-pil python3-numpy
              clang libclang-rt-14-dev imagemagick)
 fi
 
