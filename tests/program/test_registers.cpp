@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include "support/engine_fixture.h"
+#include "wintk/editbox.h"
 
 class RegistersTest : public cEngineFixture {};
 
@@ -205,7 +206,13 @@ TEST_F(RegistersTest, RecordingWritesPointForms)
     EXPECT_EQ(ProgLineText(3), "03 RCL .10");
     EXPECT_EQ(ProgLineText(4), "04 STO i");
     EXPECT_EQ(m_pCalc->m_aProgLine[2].nOperand, 13u);
+    // Register 20 keeps its number although the line reads ".10".
+    EXPECT_EQ(m_pCalc->m_aProgLine[3].nOperand, 20u);
     m_pCalc->m_bProgMode = 0;
+    m_pCalc->m_adReg[20] = 7.5;
+    SetStack(1);
+    ASSERT_EQ((m_pCalc->*m_pCalc->m_aProgLine[3].pfnHandler)(m_pCalc->m_aProgLine[3].nOperand), 1u);
+    EXPECT_EQ(m_pCalc->m_dX, 7.5);
 }
 
 TEST_F(RegistersTest, OperandAboveTwentyIsReportedAndTakenAsZero)
@@ -215,4 +222,44 @@ TEST_F(RegistersTest, OperandAboveTwentyIsReportedAndTakenAsZero)
     Run("STO", 25);
     EXPECT_EQ(m_pCalc->m_adReg[0], 6);
     EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Program Error Code #102"});
+}
+
+// The lines a change selects in the registers listing. Before each case line
+// 2 is selected: a case that changes no line leaves it selected, and
+// rewriting the LASTx line drops the selection without selecting that line
+// (nCount 0).
+TEST_F(RegistersTest, ChangedLinesAreHighlighted)
+{
+    const struct { const char* szOp; unsigned nOperand; double dX, dI; unsigned nFirst, nCount; } aCases[] = {
+        {"STO", 5, 4, 0, 5, 1},
+        {"STO+", 13, 4, 0, 13, 1},
+        {"STO i", 0, 4, 25, 25, 1},
+        {"STO* i", 0, 4, 29, 29, 1},
+        {"DSZ", 0, 4, 3, 0, 1},
+        {"ISZ", 0, 4, 3, 0, 1},
+        {"Sum+", 0, 4, 0, 10, 6},
+        {"Mean", 0, 4, 0, 30, 0},      // one point in the sums
+        {"RCLSum+", 0, 4, 0, 30, 0},
+        {"Sum-", 0, 4, 0, 10, 6},
+        {"ClearSum", 0, 4, 0, 10, 6},
+        {"ClearREG", 0, 4, 0, 0, 30},
+        {"RCL", 7, 4, 0, 2, 1},
+        {"STO/", 3, 0, 0, 2, 1},
+        {"STO i", 0, 4, 30, 2, 1},
+    };
+    cEditBox* pList = m_pCalc->m_pRegList;
+    for (const auto& c : aCases) {
+        m_pCalc->m_adReg[0] = c.dI;
+        SetStack(c.dX, 2);
+        ASSERT_EQ(pList->HighlightLines(2, 1), 1u);
+        Run(c.szOp, c.nOperand);
+        unsigned nStart = 0, nEnd = 0;
+        pList->GetSel(nStart, nEnd);
+        if (c.nCount == 0) {
+            EXPECT_EQ(nStart, nEnd) << c.szOp;
+            continue;
+        }
+        EXPECT_EQ(nStart, (unsigned)pList->LineIndex(c.nFirst)) << c.szOp;
+        EXPECT_EQ(nEnd, (unsigned)pList->LineIndex(c.nFirst + c.nCount)) << c.szOp;
+    }
 }
