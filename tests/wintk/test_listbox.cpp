@@ -127,7 +127,7 @@ TEST_F(ListBox, VisibleCountFollowsTheGeometryOfAHiddenList)
 TEST_F(ListBox, OwnerDrawnItemsKeepTheirPointersAndAreDrawnByTheOwner)
 {
     Make(LBS_OWNERDRAWFIXED);
-    char szLabel[16] = "first";
+    char szLabel[32] = "first";  // room for the longer label below
     const char* szOther = "second label";
     ASSERT_EQ(m_List.SetItem(-1, szLabel), 1u);
     ASSERT_EQ(m_List.SetItem(-1, szOther), 1u);
