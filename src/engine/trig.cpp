@@ -7,7 +7,9 @@ unsigned cVantel::TrigIn(const char* szMnemonic, double (*pfn)(double))
     unsigned r;
     if (NotExecuting(szMnemonic, szMnemonic, r)) return r;
     SetLastX();
-    m_dX = pfn(ToRadians(m_dX));
+    // The sine of an angle near 1e-99 degrees falls below the range, where
+    // no display text can show it: it becomes 0 as every other underflow.
+    m_dX = ClampResult(pfn(ToRadians(m_dX)));
     return Finish();
 }
 

@@ -61,6 +61,9 @@ const sOpCase s_aOpCases[] = {
     {"e^x", ANGLE_DEG, 1, 1000, 9.999999999e+99, 1, 0},
     {"x^2", ANGLE_DEG, 1, 1e60, 9.999999999e+99, 1, 0},
     {"x^2", ANGLE_DEG, 1, -1e-60, 0, 1, 0},
+    {"sin", ANGLE_DEG, 1, 1e-99, 0, 1, 0},      // 1.7e-101 has no display text
+    {"sin", ANGLE_GRD, 1, -2e-99, 0, 1, 0},
+    {"sin", ANGLE_RAD, 1, 1e-99, 1e-99, 1, 0},
 };
 }  // namespace
 
