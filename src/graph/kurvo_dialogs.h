@@ -1,7 +1,7 @@
 // The graph window's dialogs, printing and image export as the frame menu
-// and the popup menu call them. Each command stays disabled while its
-// function reports itself unavailable; the dialogs and printing code
-// replaces kurvo_dialogs_pending.cpp with the real functions.
+// and the popup menu call them (implemented in kurvo_dialogs_pending.cpp
+// beside the dialogs). A command stays disabled while its dialog reports
+// itself unavailable.
 #pragma once
 
 class cKurvoBox;

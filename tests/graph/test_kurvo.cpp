@@ -199,6 +199,21 @@ TEST_F(KurvoFrame, ExitAndCloseOnlyMinimise)
     EXPECT_EQ(QuitPosted(), 0u);
 }
 
+TEST_F(KurvoFrame, AGraphWindowOfItsOwnIsShownAndExitEndsTheProgram)
+{
+    cKurvo own;
+    ASSERT_EQ(own.Create(nullptr, 0, 0, 0, 0, 0), 1u);
+    EXPECT_EQ(own.m_bVisible, 1u);
+    EXPECT_EQ(own.IsMinimised(), 0u);
+    // Without a format: auto range on, no legend.
+    EXPECT_EQ(own.GetMenu()->IsChecked(IDM_KURVO_LEGEND), 0u);
+    EXPECT_EQ(own.GetMenu()->IsChecked(IDM_KURVO_AUTORANGE), 1u);
+    own.GetMenu()->Activate(IDM_KURVO_EXIT);
+    EXPECT_EQ(own.m_hWnd, nullptr);
+    EXPECT_EQ(QuitPosted(), 1u);
+    ResetQuit();
+}
+
 TEST_F(KurvoFrame, HelpFallsBackToThePageAndThenToTheMessage)
 {
     m_Platform.AnswerShowHelp(0);
