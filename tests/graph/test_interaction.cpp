@@ -2,14 +2,19 @@
 // cross-hair and readout, releasing it, and dragging the legend border.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include <string>
 
 #include "graph/kurvobox_fixture.h"
+#include "wintk/menu.h"
 
 namespace {
 
@@ -202,6 +207,32 @@ TEST_F(PlotInteraction, DraggingFollowsTheMarkedDataSetOnly)
     EXPECT_NE(moved.pixel(ptLast.x - 6, ptLast.y), before.pixel(ptLast.x - 6, ptLast.y));
     Release(pt2.x, pt2.y);
     EXPECT_TRUE(Picture() == before);
+}
+
+TEST_F(PlotInteraction, RightClickOpensThePopupAndAutoRangeComesBackToThePlot)
+{
+    m_Frame.Show();
+    m_Box.Show();
+    AddPoints({}, {0, 50, 100});
+    ASSERT_EQ(m_Box.m_bFixedRange, 1u);
+    std::vector<std::string> aItems;
+    QTimer::singleShot(0, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu) return;
+        for (QAction* p : pMenu->actions())
+            if (!p->isSeparator()) aItems.push_back(p->text().toStdString());
+        for (QAction* p : pMenu->actions())
+            if (p->text() == "Auto Range") p->trigger();
+        pMenu->close();
+    });
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(50, 50), m_Box.m_hWnd->mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(m_Box.m_hWnd, &ev);
+    EXPECT_EQ(aItems, (std::vector<std::string>{"Reformat Plot...", "Auto Range", "Reformat Line...",
+                                                "Delete Line...", "Print Setup...", "Print Graph...",
+                                                "Create .BMP File...", "Create .GIF File..."}));
+    EXPECT_EQ(m_Box.m_bFixedRange, 0u);
+    EXPECT_GE(m_Box.m_fMaxY, 100);
+    EXPECT_EQ(m_Box.m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 1u);
 }
 
 class LegendDrag : public PlotInteraction {
