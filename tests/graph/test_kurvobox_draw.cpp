@@ -284,6 +284,39 @@ TEST_F(KurvoBoxDraw, LegendListPaintsItsEntriesThroughThePlotArea)
     EXPECT_GE(BoxOf(shot, kBlue).right, 0) << "no label text in the legend list";
 }
 
+TEST_F(KurvoBoxDraw, PrintedLegendDropsMinAndMaxOnANarrowPage)
+{
+    QImage page(3000, 1200, QImage::Format_RGB32);
+    QPainter painter(&page);
+    cDC printer(&painter, 3000, 1200, 600, 600, 0);
+    printer.SelectFont(m_Box.m_hFont);
+    FixRange(0, 10, 0, 10, 3, 3, 0, 0, 1);
+    ASSERT_EQ(AddLine({1, 2}, {-123.5f, 4567}, GT_PLOT), 1u);
+    m_Box.Layout(printer, 0, 0, 3000, 1200);
+    const int nCol1 = (int)(std::max(printer.GetTextExtent(" line").cx, 450) * 1.25);
+    const int nCol2 = (int)(printer.GetTextExtent("label").cx * 1.25);
+    const int xMinColumn = m_Box.m_rcLegend.left + nCol1 + nCol2;
+    const int nRuleY = m_Box.m_rcLegend.top + printer.LineHeight();
+    auto TextRightOf = [&](int x) {
+        int n = 0;
+        for (int y = m_Box.m_rcLegend.top + 1; y < m_Box.m_rcLegend.bottom - 1; ++y)
+            if (y != nRuleY)
+                for (int i = x; i < m_Box.m_rcLegend.right - 1; ++i) n += PixelOf(page, i, y) != kWhite;
+        return n;
+    };
+    for (int nPageWidth : {3000, 600}) {
+        page.fill(Qt::white);
+        m_Box.DrawLegendTable(printer, 0, 0, nPageWidth, 1200);
+        if (nPageWidth == 3000)
+            EXPECT_GT(TextRightOf(xMinColumn), 0) << "min and max columns missing";
+        else
+            EXPECT_EQ(TextRightOf(xMinColumn), 0) << "min and max columns on a narrow page";
+        // The line sample of row 1 either way.
+        const int th = printer.LineHeight(), y = m_Box.m_rcLegend.top + th + th / 2;
+        EXPECT_EQ(PixelOf(page, m_Box.m_rcLegend.left + 100, y), kRed);
+    }
+}
+
 TEST_F(KurvoBoxDraw, ImageLegendListsEveryDataSet)
 {
     FixRange(0, 10, 0, 10, 3, 3, 0, 0, 1);
