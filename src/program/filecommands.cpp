@@ -29,6 +29,8 @@ unsigned cVantel::AskSaveChanges()
 
 unsigned cVantel::NewProgram()
 {
+    // Clearing a modified program without asking would lose the user's work.
+    if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
     ClearProgram();
     EndEntry();
     m_szKeystrokes[0] = '\0';

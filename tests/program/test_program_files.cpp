@@ -401,15 +401,42 @@ TEST_F(ProgramCommands, SaveAsWritesAndNamesTheProgram)
     EXPECT_EQ(ReadFile(file), "LBL 3\nRTN\n");
 }
 
-TEST_F(ProgramCommands, NewEmptiesMemoryWithoutAsking)
+TEST_F(ProgramCommands, NewAsksBeforeDiscardingAModifiedProgram)
 {
+    // No: the program goes without being saved.
     Load("LBL 3\nRTN\n");
     std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "x.txt");
     m_pCalc->m_bModified = 1;
+    m_Platform.AnswerMessageBox(IDNO);
     ASSERT_EQ(m_pCalc->NewProgram(), 1u);
     EXPECT_EQ(Listing(), progtest::EmptyProgramText());
     EXPECT_STREQ(m_pCalc->m_szFileName, "");
     EXPECT_EQ(m_pCalc->m_bModified, 0u);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0], "Save current changes in x.txt?");
+
+    // Cancel: everything stays as it was.
+    Load("LBL 3\nRTN\n");
+    std::string sBefore = Listing();
+    m_pCalc->m_bModified = 1;
+    m_Platform.AnswerMessageBox(IDCANCEL);
+    EXPECT_EQ(m_pCalc->NewProgram(), 0u);
+    EXPECT_EQ(Listing(), sBefore);
+    EXPECT_EQ(m_pCalc->m_bModified, 1u);
+
+    // Yes: saved first, then cleared.
+    fs::path file = m_Dir / "kept.txt";
+    std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "%s", file.c_str());
+    m_Platform.AnswerMessageBox(IDYES);
+    ASSERT_EQ(m_pCalc->NewProgram(), 1u);
+    EXPECT_EQ(ReadFile(file), "LBL 3\nRTN\n");
+    EXPECT_EQ(Listing(), progtest::EmptyProgramText());
+
+    // An unmodified program is cleared without a question.
+    Load("LBL 3\nRTN\n");
+    m_pCalc->m_bModified = 0;
+    m_Platform.ClearCalls();
+    ASSERT_EQ(m_pCalc->NewProgram(), 1u);
     EXPECT_TRUE(m_Platform.Messages().empty());
 }
 
