@@ -6,14 +6,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "wintk/alloc.h"
 #include "wintk/application.h"
 #include "wintk/platform.h"
+#include "wintk/safefile.h"
 
 namespace {
 
@@ -482,69 +480,18 @@ unsigned WriteContent(std::FILE* pFile, unsigned bExplicit, const char* szTitle,
     return bOk && !std::ferror(pFile);
 }
 
-// Flushes to disk and closes; 0 when any step failed. The stream is closed
-// in every case.
-unsigned FinishFile(std::FILE* pFile, unsigned bOk, unsigned bSync)
-{
-    if (std::fflush(pFile) != 0) bOk = 0;
-    if (bOk && bSync && fsync(fileno(pFile)) != 0) bOk = 0;
-    if (std::fclose(pFile) != 0) bOk = 0;
-    return bOk;
-}
-
 }  // namespace
 
 unsigned cAsciiDataFile::WriteToFile(const char* szPath)
 {
-    if (!szPath || !*szPath) return 0;
-
-    // Replace the file a symbolic link names, not the link.
-    char szReal[PATH_MAX];
-    const char* szTarget = szPath;
-    struct stat st;
-    unsigned bExists = 0;
-    if (lstat(szPath, &st) == 0) {
-        if (S_ISLNK(st.st_mode) && realpath(szPath, szReal)) szTarget = szReal;
-        bExists = stat(szTarget, &st) == 0;
-    }
-
-    // A device or pipe cannot be replaced by renaming: write into it directly.
-    if (bExists && !S_ISREG(st.st_mode)) {
-        std::FILE* pFile = std::fopen(szTarget, "w");
-        if (!pFile) return 0;
-        unsigned bOk = WriteContent(pFile, m_bExplicitX, m_pszTitle, m_pszHorzLabel, m_nSets,
-                                    m_apszLabels, m_nPoints, m_pfX, m_apfY);
-        return FinishFile(pFile, bOk, 0);
-    }
-
-    // Write beside the target and rename into place only when all went well,
-    // so a full disk never leaves a truncated file behind.
-    std::size_t nLen = std::strlen(szTarget);
-    char* szTemp = NewArrayRetry<char>(nLen + 32);
-    if (!szTemp) return 0;
-    int fd = -1;
-    for (unsigned nTry = 0; nTry < 100 && fd < 0; ++nTry) {
-        std::snprintf(szTemp, nLen + 32, "%s.tmp%ld-%u", szTarget, (long)getpid(), nTry);
-        fd = open(szTemp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        delete[] szTemp;
+    // The file is replaced only when every write succeeded, so a full disk
+    // never leaves a truncated graph behind.
+    cSafeFile file;
+    if (!file.Open(szPath, 0)) return 0;
+    if (!WriteContent(file.File(), m_bExplicitX, m_pszTitle, m_pszHorzLabel, m_nSets,
+                      m_apszLabels, m_nPoints, m_pfX, m_apfY)) {
+        file.Discard();
         return 0;
     }
-    if (bExists) fchmod(fd, st.st_mode & 07777);
-    std::FILE* pFile = fdopen(fd, "w");
-    if (!pFile) {
-        close(fd);
-        unlink(szTemp);
-        delete[] szTemp;
-        return 0;
-    }
-    unsigned bOk = WriteContent(pFile, m_bExplicitX, m_pszTitle, m_pszHorzLabel, m_nSets,
-                                m_apszLabels, m_nPoints, m_pfX, m_apfY);
-    bOk = FinishFile(pFile, bOk, 1);
-    if (bOk && std::rename(szTemp, szTarget) != 0) bOk = 0;
-    if (!bOk) unlink(szTemp);
-    delete[] szTemp;
-    return bOk;
+    return file.Commit();
 }

@@ -8,7 +8,7 @@
 
 #include "engine/vantel.h"
 #include "program/listing.h"
-#include "program/safewrite.h"
+#include "wintk/safefile.h"
 #include "program/sourceline.h"
 #include "wintk/msgbox.h"
 

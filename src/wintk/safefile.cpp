@@ -1,4 +1,4 @@
-#include "graphio/exportfile.h"
+#include "wintk/safefile.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,17 +18,36 @@ char* CopyText(const char* sz)
     return p;
 }
 
+// The folder part of a path, for syncing the rename ("." when none).
+void SyncFolderOf(const char* szPath)
+{
+    const char* pSlash = std::strrchr(szPath, '/');
+    char* szFolder = pSlash ? CopyText(szPath) : CopyText(".");
+    if (!szFolder) return;
+    if (pSlash) szFolder[pSlash == szPath ? 1 : pSlash - szPath] = '\0';
+    int fd = open(szFolder, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    std::free(szFolder);
+}
+
 }  // namespace
 
-cExportFile::~cExportFile()
+cSafeFile::~cSafeFile()
 {
     Discard();
 }
 
-unsigned cExportFile::Open(const char* szPath)
+unsigned cSafeFile::Open(const char* szPath, unsigned bBinary)
 {
     Discard();
-    if (!szPath || !*szPath) return 0;
+    if (!szPath || !*szPath) {
+        errno = ENOENT;
+        return 0;
+    }
+    const char* szMode = bBinary ? "wb" : "w";
 
     // Replace the file a symbolic link names, not the link.
     char szReal[PATH_MAX];
@@ -41,7 +60,7 @@ unsigned cExportFile::Open(const char* szPath)
     }
 
     if (bExists && !S_ISREG(st.st_mode)) {
-        m_pFile = std::fopen(szTarget, "wb");
+        m_pFile = std::fopen(szTarget, szMode);
         m_bFailed = 0;
         return m_pFile != nullptr;
     }
@@ -51,15 +70,18 @@ unsigned cExportFile::Open(const char* szPath)
     m_szTemp = (char*)std::malloc(nLen + 8);
     if (!m_szTarget || !m_szTemp) {
         Discard();
+        errno = ENOMEM;
         return 0;
     }
     std::memcpy(m_szTemp, szTarget, nLen);
     std::memcpy(m_szTemp + nLen, ".XXXXXX", 8);
     int fd = mkstemp(m_szTemp);
     if (fd < 0) {
+        int nErr = errno;
         std::free(m_szTemp);
         m_szTemp = nullptr;
         Discard();
+        errno = nErr;
         return 0;
     }
     // mkstemp makes the file private; give it the mode the target has or a
@@ -73,10 +95,12 @@ unsigned cExportFile::Open(const char* szPath)
         nMode = 0666 & ~nMask;
     }
     fchmod(fd, nMode);
-    m_pFile = fdopen(fd, "wb");
+    m_pFile = fdopen(fd, szMode);
     if (!m_pFile) {
+        int nErr = errno;
         close(fd);
         Discard();
+        errno = nErr;
         return 0;
     }
     std::setvbuf(m_pFile, nullptr, _IOFBF, 1 << 16);
@@ -84,34 +108,42 @@ unsigned cExportFile::Open(const char* szPath)
     return 1;
 }
 
-unsigned cExportFile::Write(const void* pData, std::size_t nBytes)
+unsigned cSafeFile::Write(const void* pData, std::size_t nBytes)
 {
     if (!m_pFile || m_bFailed) return 0;
     if (nBytes && std::fwrite(pData, 1, nBytes, m_pFile) != nBytes) m_bFailed = 1;
     return !m_bFailed;
 }
 
-unsigned cExportFile::Commit()
+unsigned cSafeFile::Commit()
 {
     if (!m_pFile) return 0;
-    // fclose can report success after a failed write: every step counts.
+    // fwrite can fail with ENOSPC while fclose still reports success: every
+    // step counts on its own.
     unsigned bOk = !m_bFailed && !std::ferror(m_pFile);
     if (std::fflush(m_pFile) != 0) bOk = 0;
     if (bOk && m_szTemp && fsync(fileno(m_pFile)) != 0) bOk = 0;
+    int nErr = errno;
     if (std::fclose(m_pFile) != 0) bOk = 0;
+    else if (!bOk) errno = nErr;
     m_pFile = nullptr;
     if (bOk && m_szTemp) {
-        if (std::rename(m_szTemp, m_szTarget) != 0) bOk = 0;
-        else {
+        if (std::rename(m_szTemp, m_szTarget) != 0) {
+            bOk = 0;
+        } else {
             std::free(m_szTemp);
             m_szTemp = nullptr;
+            // Make the rename itself durable; failing here no longer risks data.
+            SyncFolderOf(m_szTarget);
         }
     }
+    nErr = errno;
     Discard();
+    errno = nErr;
     return bOk;
 }
 
-void cExportFile::Discard()
+void cSafeFile::Discard()
 {
     if (m_pFile) {
         std::fclose(m_pFile);
@@ -125,4 +157,17 @@ void cExportFile::Discard()
     std::free(m_szTarget);
     m_szTarget = nullptr;
     m_bFailed = 0;
+}
+
+unsigned WriteFileSafely(const char* szPath, const void* pData, std::size_t nSize)
+{
+    cSafeFile file;
+    if (!file.Open(szPath)) return 0;
+    if (!file.Write(pData, nSize)) {
+        int nErr = errno;
+        file.Discard();
+        errno = nErr;
+        return 0;
+    }
+    return file.Commit();
 }

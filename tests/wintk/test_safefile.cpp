@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "program/safewrite.h"
+#include "wintk/safefile.h"
 
 namespace fs = std::filesystem;
 
