@@ -40,7 +40,7 @@ case "$mode" in
     ;;
   test)
     echo "== running the tests"
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"
     ;;
   *)
     echo "usage: $0 run|test" >&2
