@@ -3,6 +3,9 @@
 // dialog; tests that script answers create their own cScriptedPlatform.
 #include <clocale>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include "support/scripted_platform.h"
@@ -22,6 +25,12 @@ class cStrictPlatformListener : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // CI has no login session; give Qt a private runtime folder so it stays quiet.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        std::string sDir = "/tmp/vantel-runtime-" + std::to_string(getuid());
+        mkdir(sDir.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", sDir.c_str(), 1);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     // Qt adopts the user's locale; every numeric text here uses a decimal point.
