@@ -2,8 +2,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTextBrowser>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QString>
@@ -17,6 +15,7 @@
 #include "wintk/menu.h"
 #include "wintk/msgbox.h"
 #include "wintk/platform.h"
+#include "wintk/shellopen.h"
 #include "wintk/statusbar.h"
 #include "wintk/toolbar.h"
 
@@ -173,14 +172,7 @@ void cVantel::ShowHelp()
             if (qobject_cast<QTextBrowser*>(p) && p->isVisible()) m_hHelpWindow = p;
         return;
     }
-    // The manual installed beside the program, opened by the desktop.
-    QString sDir = QCoreApplication::applicationDirPath();
-    QString sIntro = sDir + "/" + s_szHelpIntroPage;
-    if (!QFileInfo::exists(sIntro)) {
-        QString sShared = sDir + "/../share/vantel/" + s_szHelpIntroPage;
-        if (QFileInfo::exists(sShared)) sIntro = sShared;
-    }
-    if (Platform().ShellOpen(sIntro.toUtf8().constData())) return;
+    if (ShellOpenInstalled(s_szHelpIntroPage)) return;
     MessageBoxF(nullptr, nullptr, MB_OK | MB_ICONSTOP, "%s", s_szHelpError);
 }
 

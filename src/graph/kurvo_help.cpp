@@ -1,8 +1,6 @@
 // The graph frame's Help menu: the manual's graph page and the about box.
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -12,6 +10,7 @@
 #include "wintk/centre.h"
 #include "wintk/msgbox.h"
 #include "wintk/platform.h"
+#include "wintk/shellopen.h"
 
 const char* const cKurvo::s_szHelpPage = "graph.html";
 const char* const cKurvo::s_szHelpIntroPage = "help/graph.html";
@@ -35,15 +34,7 @@ void cKurvo::ShowHelp()
         m_bHelpShown = 1;
         return;
     }
-    // The manual installed beside the program (or under share/), opened by
-    // the desktop.
-    QString sDir = QCoreApplication::applicationDirPath();
-    QString sIntro = sDir + "/" + s_szHelpIntroPage;
-    if (!QFileInfo::exists(sIntro)) {
-        QString sShared = sDir + "/../share/vantel/" + s_szHelpIntroPage;
-        if (QFileInfo::exists(sShared)) sIntro = sShared;
-    }
-    if (Platform().ShellOpen(sIntro.toUtf8().constData())) return;
+    if (ShellOpenInstalled(s_szHelpIntroPage)) return;
     MessageBoxF(nullptr, nullptr, MB_OK | MB_ICONSTOP, "%s", s_szHelpError);
 }
 
