@@ -20,21 +20,9 @@
 
 namespace {
 
-// Fonts and widgets need the application object, whichever main runs.
-void EnsureApp()
-{
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int s_nArgc = 1;
-    static char s_szArg0[] = "vantel_bench";
-    static char* s_apArgv[] = {s_szArg0, nullptr};
-    new QApplication(s_nArgc, s_apArgv);
-    std::setlocale(LC_NUMERIC, "C");
-}
 
 void BM_Polyline12800(benchmark::State& state)
 {
-    EnsureApp();
     QImage img(1600, 1200, QImage::Format_RGB32);
     img.fill(Qt::white);
     std::vector<sPoint> a(12800);
@@ -51,7 +39,6 @@ BENCHMARK(BM_Polyline12800)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDib1600(benchmark::State& state)
 {
-    EnsureApp();
     cBitmap bmp(1600, 1600);
     {
         // A plot-like picture: a few colours in lines and blocks.
@@ -75,7 +62,6 @@ BENCHMARK(BM_ReadDib1600)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Arg(24)->Unit(benchm
 
 void BM_ListingHighlightStep(benchmark::State& state)
 {
-    EnsureApp();
     cBaseWindow owner;
     owner.CreateTopLevel("bench", 0, 0, 300, 400, WS_VISIBLE, nullptr, nullptr, 0);
     cEditBox box;

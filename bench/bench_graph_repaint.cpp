@@ -18,23 +18,10 @@
 
 namespace {
 
-// Windows and fonts need the application object, whichever main runs.
-void EnsureApplication()
-{
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int s_nArgc = 1;
-    static char s_szArg0[] = "vantel_bench";
-    static char* s_apArgv[] = {s_szArg0, nullptr};
-    new QApplication(s_nArgc, s_apArgv);
-    std::setlocale(LC_NUMERIC, "C");
-    InstallQtPlatform();
-}
 
 // nKind 0: smooth curves; 1: noise (long vertical strokes); 2: scatter markers.
 void RepaintGraph(benchmark::State& state, int nKind)
 {
-    EnsureApplication();
     cBaseWindow frame;
     cKurvoBox box;
     if (!frame.CreateTopLevel("bench", 0, 0, 1600, 1200, 0, nullptr, nullptr, 0) ||

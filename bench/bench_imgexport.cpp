@@ -217,4 +217,3 @@ BENCHMARK(BM_PlainWrite)->Arg(0)->Arg(1)->ArgName("fsync")->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -26,15 +26,6 @@ struct sBenchCalc {
     cVantel* pCalc = nullptr;
     sBenchCalc()
     {
-        // The benchmark program's entry may not have made one.
-        if (!QCoreApplication::instance()) {
-            if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            static int s_nArgc = 1;
-            static char s_szArg0[] = "vantel_bench";
-            static char* s_apArgv[] = {s_szArg0, nullptr};
-            new QApplication(s_nArgc, s_apArgv);
-            std::setlocale(LC_NUMERIC, "C");
-        }
         InstallQtPlatform();
         pCalc = new cVantel;
         pCalc->Create();
