@@ -88,10 +88,12 @@ unsigned cLzwCoder::Pixel(std::uint8_t nPixel)
     if (!m_nLength) {
         m_nPrefix = nPixel;
         m_nLength = 1;
-        m_nHash = (nPixel + 3u) * 301u;
         return 1;
     }
-    std::uint32_t nHash = ((nPixel + (m_nLength + 1) + 4u) * m_nHash) % kHashSlots;
+    // Hashed from the pair itself, since the prefix code names its whole
+    // string. A hash carried along the string multiplies towards a few slots
+    // on a plot's long single-colour runs and turns each probe into a walk.
+    std::uint32_t nHash = ((m_nPrefix << 8) ^ nPixel) * 2654435761u % kHashSlots;
     // Probe for (prefix, pixel) or the empty slot where it belongs. The
     // dictionary is emptied long before the table fills, but a full table
     // must still end the walk.
@@ -111,7 +113,6 @@ unsigned cLzwCoder::Pixel(std::uint8_t nPixel)
         if (++nSlot == kHashSlots) nSlot = 0;
     }
     if (bFound) {
-        m_nHash = nHash;
         ++m_nLength;
         return 1;
     }
@@ -138,7 +139,6 @@ unsigned cLzwCoder::Pixel(std::uint8_t nPixel)
     }
     m_nPrefix = nPixel;
     m_nLength = 1;
-    m_nHash = (nPixel + 3u) * 301u;
     return 1;
 }
 

@@ -70,7 +70,6 @@ private:
     std::uint16_t* m_anSlot = nullptr;    // kHashSlots entries, 0 = empty
     std::uint32_t m_nPrefix = 0;          // code of the current string
     std::uint32_t m_nLength = 0;          // its length, 0 when none is pending
-    std::uint32_t m_nHash = 0;            // its running hash
     unsigned m_nLastCode = kEndCode;
     unsigned m_nCodeSize = 9;
     unsigned m_nLimit = 512;
