@@ -246,6 +246,9 @@ void cButtonArray::OnMouseMove(int x, int y, unsigned nButtons)
 
 void cButtonArray::OnMouseUp(int x, int y, unsigned nButtons)
 {
+    // Only the left button ends a press or a drag; another button let go
+    // while the left is held must not release the key.
+    if (!(nButtons & MK_LBUTTON)) return;
     if (m_nPressed >= 0) {
         int i = m_nPressed;
         ReleaseCapture();

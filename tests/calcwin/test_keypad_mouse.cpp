@@ -127,6 +127,44 @@ TEST_F(Keypad, QuickSecondClickIsASecondPress)
     EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 55);
 }
 
+// The other button pressed and let go while the left one holds a key or a
+// knob: neither the key nor the drag may end before the left button does.
+TEST_F(Keypad, OtherButtonDoesNotEndAPressOrADrag)
+{
+    QWidget* pWnd = m_pKeypad->m_hWnd;
+    auto RightClick = [pWnd](int x, int y) {
+        QPointF pt(x, y);
+        QMouseEvent down(QEvent::MouseButtonPress, pt, pWnd->mapToGlobal(pt), Qt::RightButton,
+                         Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(pWnd, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, pt, pWnd->mapToGlobal(pt), Qt::RightButton, Qt::LeftButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(pWnd, &up);
+    };
+    int x, y;
+    KeyCentre(K_SST, x, y);
+    MouseDown(x, y);
+    RightClick(x, y);
+    ASSERT_EQ(m_Rec.aKeys.size(), 1u);
+    EXPECT_EQ(m_pKeypad->PressedKey(), K_SST - 1);
+    EXPECT_STREQ(m_pCalc->m_szKeystrokes, "SST ");
+    MouseUp(x, y);
+    ASSERT_EQ(m_Rec.aKeys.size(), 2u);
+    EXPECT_EQ(m_Rec.aKeys[1].nState, 0u);
+    EXPECT_STREQ(m_pCalc->m_szKeystrokes, "");
+
+    int kx, ky;
+    KnobAt(0, kx, ky);
+    MouseDown(kx + 2, ky + 4);
+    RightClick(kx + 2, ky + 4);
+    EXPECT_EQ(m_pKeypad->DraggedSwitch(), 0);
+    MouseMove(kx + 2 + 12, ky + 4);
+    ASSERT_EQ(m_Rec.aKeys.size(), 3u);
+    EXPECT_EQ(m_Rec.aKeys[2].nKey, (unsigned)SW_STACK);
+    MouseUp(kx + 2 + 12, ky + 4);
+    EXPECT_EQ(m_pKeypad->DraggedSwitch(), -1);
+}
+
 TEST_F(Keypad, ClickBesideAKnobDoesNothing)
 {
     const sRect* p = m_pKeypad->SwitchRectOf(0);
