@@ -86,6 +86,7 @@ unsigned cKurvoBox::Create(cBaseWindow* pParent, const GraphFormat* pFormat, int
                   pFormat->m_crText, pFormat->m_crBack, pFormat->m_pLogFont, pFormat->m_bLegend);
     } else {
         m_bFixedRange = 0;
+        if (m_hPopupMenu) m_hPopupMenu->CheckItem(IDM_POPUP_AUTORANGE, 1);
         ApplyFont(nullptr);
         RecreateGdiObjects();
         AutoRange();

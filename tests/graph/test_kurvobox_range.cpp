@@ -10,6 +10,7 @@
 #include "kurvobox_fixture.h"
 #include "wintk/dc.h"
 #include "wintk/font.h"
+#include "wintk/menu.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ struct sRangeCase {
     float fMultiplier, fOffset;
     float fMinX, fMaxX, fMinY, fMaxY;
 };
+
+TEST_F(KurvoBoxRange, WithoutAFormatAutoRangeIsOnAndItsPopupItemChecked)
+{
+    EXPECT_EQ(m_Box.m_bFixedRange, 0u);
+    ASSERT_NE(m_Box.m_hPopupMenu, nullptr);
+    EXPECT_EQ(m_Box.m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 1u);
+    FixRange(0, 1, 0, 1);
+    EXPECT_EQ(m_Box.m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 0u);
+}
 
 TEST_F(KurvoBoxRange, AutoRangeCoversEveryDataSet)
 {
