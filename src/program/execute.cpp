@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/c_numeric.h"
 #include "engine/vantel.h"
 #include "program/dbgfile.h"
 #include "wintk/alloc.h"
@@ -58,7 +59,11 @@ unsigned cVantel::ExecuteLine()
     } else {
         if (m_bStackLift) LiftStack();
         char* pEnd = nullptr;
-        double dValue = std::strtod(rLine.szMnemonic, &pEnd);
+        double dValue;
+        {
+            cCNumeric cNumeric;   // number lines hold a decimal point
+            dValue = std::strtod(rLine.szMnemonic, &pEnd);
+        }
         if (pEnd == rLine.szMnemonic || *pEnd != '\0') InternalError(125);
         m_dX = ClampResult(dValue);
         FormatNumber(m_dX, m_szX);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/c_numeric.h"
+
 namespace {
 
 unsigned IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -216,7 +218,10 @@ void ParseSourceLine(const char* szLine, tContainsFn pfnContains, void* pContext
     }
 
     char* pConvEnd = nullptr;
-    std::strtod(rOut.szMnemonic, &pConvEnd);
+    {
+        cCNumeric cNumeric;   // files hold a decimal point, whatever the user's locale
+        std::strtod(rOut.szMnemonic, &pConvEnd);
+    }
     if (pConvEnd == rOut.szMnemonic || *pConvEnd != '\0') {
         rOut.nKind = SRC_BAD_MNEMONIC;
         return;

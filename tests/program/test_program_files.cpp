@@ -182,6 +182,32 @@ TEST_F(ProgramFile, LongLineIsReadInPieces)
     EXPECT_EQ(Line(2).nListLine, 4u);
 }
 
+// Qt adopts the user's locale: under a decimal comma the number lines of a
+// file must still be read, and run, with their decimal point.
+TEST_F(ProgramFile, NumberLinesKeepTheirPointUnderACommaLocale)
+{
+    progtest::cCommaLocale locale;
+    if (!locale.Active()) GTEST_SKIP() << "no de_DE.UTF-8 locale and localedef could not make one";
+    char szProbe[16];
+    std::snprintf(szProbe, sizeof szProbe, "%.1f", 2.5);
+    ASSERT_STREQ(szProbe, "2,5") << "the locale under test must use a decimal comma";
+
+    Load("2.5\n-1.5e-3 ; small\n");
+    EXPECT_TRUE(m_Platform.Messages().empty());
+    EXPECT_STREQ(Line(1).szMnemonic, "2.5");
+    EXPECT_STREQ(Line(2).szMnemonic, "-1.5e-3");
+    EXPECT_EQ(Line(1).pfnHandler, nullptr);
+
+    m_pCalc->m_bProgMode = 0;
+    m_pCalc->m_nCurLine = 0;
+    ASSERT_EQ(m_pCalc->SingleStep(), 1u);
+    EXPECT_EQ(m_pCalc->m_dX, 2.5);
+    ASSERT_EQ(m_pCalc->SingleStep(), 1u);
+    EXPECT_EQ(m_pCalc->m_dX, -1.5e-3);
+    EXPECT_EQ(m_pCalc->m_dY, 2.5);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+}
+
 TEST_F(ProgramFile, TrailingRunStopLinesAreNotSaved)
 {
     struct sCase {
