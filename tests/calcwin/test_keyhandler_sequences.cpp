@@ -175,6 +175,56 @@ TEST_F(KeyHandler, DigitOutOfRangeIsReportedAndReduced)
     EXPECT_DOUBLE_EQ(m_pCalc->m_adReg[3], 4);
 }
 
+// --- held keys -----------------------------------------------------------
+
+struct sHeldCase {
+    const char* szName;
+    unsigned bProgMode;
+    const char* szBefore;    // keys tapped before the held one
+    unsigned nKey;
+    const char* szHeld;      // pending while the key is down
+    const char* szDisplayHeld;
+    const char* szAfter;     // pending after its release
+    const char* szDisplayAfter;
+};
+
+class HeldKey : public cCalcWindowTest, public ::testing::WithParamInterface<sHeldCase> {};
+
+TEST_P(HeldKey, PendsWhileDownAndActsOnTheRelease)
+{
+    const sHeldCase& c = GetParam();
+    if (c.bProgMode) Release(SW_PRGM);
+    Keys(c.szBefore);
+    Press(c.nKey);
+    EXPECT_STREQ(m_pCalc->m_szKeystrokes, c.szHeld);
+    if (c.szDisplayHeld) EXPECT_STREQ(m_pCalc->m_szDisplay, c.szDisplayHeld);
+    Release(c.nKey);
+    EXPECT_STREQ(m_pCalc->m_szKeystrokes, c.szAfter);
+    if (c.szDisplayAfter) EXPECT_STREQ(m_pCalc->m_szDisplay, c.szDisplayAfter);
+}
+
+const sHeldCase g_aHeld[] = {
+    {"FixStaysAfterTheRelease", 0, "f", K_SST, "FIX ", nullptr, "FIX ", nullptr},
+    {"RunModeStepShowsTheLineThenRuns", 0, "", K_SST, "SST ", "01 R/S", "", nullptr},
+    {"RunModeBackStepShowsTheLineThenX", 0, "4 ENTER g", K_SST, "BST ", "98 R/S", "", " 4.00"},
+    {"ReciprocalEndsOnTheRelease", 0, "4 g", K_RS, "1/x ", nullptr, "", " 0.25"},
+    {"ProgramModeStep", 1, "x<>y GTO . 0 0", K_SST, "SST ", nullptr, "", "01 x<>y"},
+    {"ProgramModeBackStep", 1, "x<>y CLX g", K_SST, "BST ", nullptr, "", "01 x<>y"},
+    {"ProgramModeRunStopIsRecorded", 1, "", K_RS, "R/S ", nullptr, "", "01 R/S"},
+    {"ProgramModePauseIsRecorded", 1, "f", K_RS, "PAUSE ", nullptr, "", "01 PAUSE"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calc, HeldKey, ::testing::ValuesIn(g_aHeld),
+                         [](const ::testing::TestParamInfo<sHeldCase>& i) { return std::string(i.param.szName); });
+
+TEST_F(KeyHandler, ReleaseOfRunStopWithoutPrefixIsReported)
+{
+    m_Platform.AnswerMessageBox(IDOK);
+    Release(K_RS);
+    EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Program Error Code #124"});
+    EXPECT_STREQ(m_pCalc->m_szKeystrokes, "");
+}
+
 // --- error states ------------------------------------------------------
 
 TEST_F(KeyHandler, ErrorIsAcknowledgedByOneKeyAndTheNextWorks)
