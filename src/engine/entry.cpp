@@ -63,19 +63,26 @@ unsigned cVantel::EnterChar(char c)
     double dValue = std::strtod(szEntry, &pEnd);
     if (!pEnd || *pEnd) InternalError(110);
 
-    const char* szClamp = nullptr;
-    if (dValue > CALC_MAX)
-        szClamp = g_szClampMax;
-    else if (dValue < -CALC_MAX)
-        szClamp = g_szClampMin;
-    else if (m_szExponent[0] && dValue > -CALC_MIN && dValue < CALC_MIN)
-        szClamp = g_szClampZero;
+    const char* szClamp = EntryClamp(dValue);
     if (szClamp) std::strcpy(szEntry, szClamp);
 
     if (m_bProgMode) {
         // The buffers stay: further keystrokes rewrite the same line.
         return bNewNumber ? InsertNumberLine(szEntry) : ReplaceNumberLine(szEntry);
     }
+    return ShowEntryInX(szEntry, dValue, szClamp);
+}
+
+const char* cVantel::EntryClamp(double dValue) const
+{
+    if (dValue > CALC_MAX) return g_szClampMax;
+    if (dValue < -CALC_MAX) return g_szClampMin;
+    if (m_szExponent[0] && dValue > -CALC_MIN && dValue < CALC_MIN) return g_szClampZero;
+    return nullptr;
+}
+
+unsigned cVantel::ShowEntryInX(const char* szEntry, double dValue, const char* szClamp)
+{
     if (szClamp) {
         m_dX = std::strtod(szClamp, nullptr);
         FormatNumber(m_dX, m_szX);

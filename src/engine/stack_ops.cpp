@@ -104,26 +104,9 @@ unsigned cVantel::OpChs(unsigned)
     ComposeEntry(szEntry);
     double dValue = std::strtod(szEntry, nullptr);
     // Flipping the exponent sign can leave the range (50e-99 becomes 5e+100):
-    // such an entry is clamped and ended as keyed digits would be.
-    const char* szClamp = nullptr;
-    if (m_szExponent[0]) {
-        if (dValue > CALC_MAX)
-            szClamp = g_szClampMax;
-        else if (dValue < -CALC_MAX)
-            szClamp = g_szClampMin;
-        else if (dValue > -CALC_MIN && dValue < CALC_MIN)
-            szClamp = g_szClampZero;
-    }
+    // such an entry is clamped and ended as keyed digits would be. Without an
+    // exponent ten digits stay in range.
+    const char* szClamp = EntryClamp(dValue);
     if (m_bProgMode) return ReplaceNumberLine(szClamp ? szClamp : szEntry);
-    if (szClamp) {
-        m_dX = std::strtod(szClamp, nullptr);
-        FormatNumber(m_dX, m_szX);
-        EndEntry();
-        m_bStackLift = 1;
-    } else {
-        std::strcpy(m_szX, szEntry);
-        m_dX = dValue;
-    }
-    std::strcpy(m_szDisplay, m_szX);
-    return 1;
+    return ShowEntryInX(szEntry, dValue, szClamp);
 }

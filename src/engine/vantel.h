@@ -135,6 +135,11 @@ public:
     unsigned EnterChar(char c);
     // Composes the entry text: mantissa, "." if it has none, exponent.
     void ComposeEntry(char szOut[18]) const;
+    // The clamp text for an entry's value that leaves the range (null when
+    // it is in range); values below 1e-99 only count once an exponent is keyed.
+    const char* EntryClamp(double dValue) const;
+    // Shows the entry in X in run mode: a clamped entry ends as its clamp.
+    unsigned ShowEntryInX(const char* szEntry, double dValue, const char* szClamp);
     // Empties the entry buffers (callers re-render m_szX).
     void EndEntry();
 
