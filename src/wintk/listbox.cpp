@@ -66,8 +66,8 @@ public:
         const bool bSelected = opt.state & QStyle::State_Selected;
         // A full repaint of a selected item is drawn as its selection, so
         // the owner's selection frame survives repaints.
-        di.nAction = bSelected ? ODA_SELECT : ODA_DRAWENTIRE;
-        di.nState = (bSelected ? ODS_SELECTED : 0) | ((opt.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0);
+        di.nAction = bSelected ? (unsigned)ODA_SELECT : (unsigned)ODA_DRAWENTIRE;
+        di.nState = (bSelected ? (unsigned)ODS_SELECTED : 0u) | ((opt.state & QStyle::State_HasFocus) ? (unsigned)ODS_FOCUS : 0u);
         di.rc = {rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height()};
         di.szData = reinterpret_cast<const char*>(idx.data(kDataRole).value<quintptr>());
         QPaintDevice* pDevice = pPainter->device();

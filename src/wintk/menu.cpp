@@ -110,7 +110,7 @@ unsigned cMenu::AppendItem(unsigned nId, const char* szText, unsigned nFlags)
     });
     QObject::connect(pAction, &QAction::hovered, pAction, [this, nIndex] {
         sEntry& r = m_pImpl->aEntries[nIndex];
-        unsigned nItemFlags = (r.bChecked ? MF_CHECKED : 0) | (r.pAction && !r.pAction->isEnabled() ? MF_GRAYED : 0) |
+        unsigned nItemFlags = (r.bChecked ? (unsigned)MF_CHECKED : 0u) | (r.pAction && !r.pAction->isEnabled() ? (unsigned)MF_GRAYED : 0u) |
                               MF_HILITE;
         if (cBaseWindow* pOwner = Owner()) pOwner->OnMenuSelect(r.nId, nItemFlags, this);
     });

@@ -73,7 +73,7 @@ struct sStatusImpl {
 
 cStatusBar::cStatusBar() : cBaseWindow(0), m_nParts(0), m_anRightEdges(nullptr), m_pBar(nullptr)
 {
-    m_nStyle = WS_CHILD | SBARS_SIZEGRIP | CCS_BOTTOM;
+    m_nStyle = WS_CHILD | (std::uint32_t)SBARS_SIZEGRIP | CCS_BOTTOM;
     m_nExStyle = WS_EX_NOPARENTNOTIFY;
 }
 

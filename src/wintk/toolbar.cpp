@@ -102,7 +102,7 @@ static unsigned AddButtons(cToolBar& rBar, sToolImpl& t, const sTbButton* aButto
 
 cToolBar::cToolBar() : cBaseWindow(0), m_hTooltip(nullptr), m_nNextImage(0), m_pBar(nullptr)
 {
-    m_nStyle = WS_CHILD | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT;
+    m_nStyle = WS_CHILD | (std::uint32_t)TBSTYLE_TOOLTIPS | TBSTYLE_FLAT;
     m_nExStyle = WS_EX_NOPARENTNOTIFY;
 }
 

@@ -197,10 +197,14 @@ TEST_P(HeldKey, PendsWhileDownAndActsOnTheRelease)
     Keys(c.szBefore);
     Press(c.nKey);
     EXPECT_STREQ(m_pCalc->m_szKeystrokes, c.szHeld);
-    if (c.szDisplayHeld) EXPECT_STREQ(m_pCalc->m_szDisplay, c.szDisplayHeld);
+    if (c.szDisplayHeld) {
+        EXPECT_STREQ(m_pCalc->m_szDisplay, c.szDisplayHeld);
+    }
     Release(c.nKey);
     EXPECT_STREQ(m_pCalc->m_szKeystrokes, c.szAfter);
-    if (c.szDisplayAfter) EXPECT_STREQ(m_pCalc->m_szDisplay, c.szDisplayAfter);
+    if (c.szDisplayAfter) {
+        EXPECT_STREQ(m_pCalc->m_szDisplay, c.szDisplayAfter);
+    }
 }
 
 const sHeldCase g_aHeld[] = {

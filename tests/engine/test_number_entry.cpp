@@ -61,7 +61,9 @@ TEST_F(NumberEntryTest, SequencesGiveTextValueAndSounds)
         EXPECT_EQ(m_pCalc->m_dX, c.dX) << c.szKeys;
         EXPECT_EQ(Rejections(), c.nRejected) << c.szKeys;
         EXPECT_EQ(m_pCalc->m_szMantissa[0] != 0, c.bStillKeying) << c.szKeys;
-        if (c.bStillKeying) EXPECT_STREQ(m_pCalc->m_szX, c.szDisplay) << c.szKeys;
+        if (c.bStillKeying) {
+            EXPECT_STREQ(m_pCalc->m_szX, c.szDisplay) << c.szKeys;
+        }
         EXPECT_TRUE(m_Platform.Messages().empty()) << c.szKeys;
     }
 }

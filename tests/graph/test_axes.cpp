@@ -29,7 +29,9 @@ TEST(GraphAxes, TickCountsChangeAtTheirBoundaries)
         {300, 1, 0, 5},  {399, 1, 0, 5},  {400, 1, 0, 6},  {499, 1, 0, 6},  {500, 1, 0, 11},
     };
     for (const sTickCase& c : aCases) {
-        if (c.nHorz) EXPECT_EQ(HorzTickCount(c.nSize), c.nHorz) << "width " << c.nSize;
+        if (c.nHorz) {
+            EXPECT_EQ(HorzTickCount(c.nSize), c.nHorz) << "width " << c.nSize;
+        }
         EXPECT_EQ(VertTickCount(c.nSize, c.bLegend), c.nVert) << "height " << c.nSize << " legend " << c.bLegend;
     }
 }

@@ -47,8 +47,12 @@ TEST(GraphDialogFields, WholeNumbers)
         long l = 0;
         EXPECT_EQ(ReadUnsignedField(c.szText, &n), c.bUnsigned) << c.szText;
         EXPECT_EQ(ReadIntField(c.szText, &l), c.bSigned) << c.szText;
-        if (c.bUnsigned) EXPECT_EQ((long)n, c.nValue) << c.szText;
-        if (c.bSigned) EXPECT_EQ(l, c.nValue) << c.szText;
+        if (c.bUnsigned) {
+            EXPECT_EQ((long)n, c.nValue) << c.szText;
+        }
+        if (c.bSigned) {
+            EXPECT_EQ(l, c.nValue) << c.szText;
+        }
     }
 }
 
@@ -74,7 +78,9 @@ TEST(GraphDialogFields, PointLines)
         EXPECT_EQ(ReadPointLine(c.szLine, c.bWithX, &fX, &fY), c.bOk) << '"' << c.szLine << '"';
         if (c.bOk) {
             EXPECT_FLOAT_EQ(fY, c.fY) << c.szLine;
-            if (c.bWithX) EXPECT_FLOAT_EQ(fX, c.fX) << c.szLine;
+            if (c.bWithX) {
+                EXPECT_FLOAT_EQ(fX, c.fX) << c.szLine;
+            }
         }
     }
 }

@@ -220,7 +220,9 @@ TEST_P(ProgramIndirectJump, GtoAndGsbFollowRegisterZero)
         EXPECT_EQ(Run(szOp), c.nResult) << szOp;
         m_pCalc->m_bRunning = 0;
         EXPECT_EQ(m_pCalc->m_nCurLine, c.nTo) << szOp;
-        if (c.szDisplay[0]) EXPECT_STREQ(m_pCalc->m_szDisplay, c.szDisplay) << szOp;
+        if (c.szDisplay[0]) {
+            EXPECT_STREQ(m_pCalc->m_szDisplay, c.szDisplay) << szOp;
+        }
         if (std::string(szOp) == "GSB i" && c.nResult) {
             EXPECT_EQ(m_pCalc->m_nRetDepth, 1u);
             EXPECT_EQ(m_pCalc->m_anRetAddr[0], c.nFrom + 1 > 98 ? 1 : c.nFrom + 1);

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(m_Owner.CreateTopLevel("Owner", 0, 0, 400, 400, WS_VISIBLE, nullptr, nullptr, 0), 1u);
-        ASSERT_EQ(m_Box.Create(&m_Owner, 0, 0, 300, 200, WS_VISIBLE | ES_NOHIDESEL, 1003, 500000, 0), 1u);
+        ASSERT_EQ(m_Box.Create(&m_Owner, 0, 0, 300, 200, WS_VISIBLE | (std::uint32_t)ES_NOHIDESEL, 1003, 500000, 0), 1u);
     }
     std::string Text() const
     {
