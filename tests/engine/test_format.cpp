@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <cmath>
 #include <limits>
+#include "support/comma_locale.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -171,37 +172,13 @@ TEST_F(FormatNumberTest, ClampResult)
     EXPECT_TRUE(std::isnan(cVantel::ClampResult(std::numeric_limits<double>::quiet_NaN())));
 }
 
-namespace {
-// A comma-decimal locale, generated into the build tree when the system has none.
-bool SetCommaLocale()
-{
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
-    std::string sDir = std::string(VANTEL_BINARY_DIR) + "/test-locales";
-    // Only point the C library there once the locale exists: a failed
-    // lookup is remembered for the same search path.
-    if (!std::filesystem::exists(sDir + "/de_DE.UTF-8")) {
-        std::string sCmd = "mkdir -p '" + sDir + "' && localedef -i de_DE -f UTF-8 '" + sDir +
-                           "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(sCmd.c_str()) != 0) return false;
-    }
-    setenv("LOCPATH", sDir.c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-}  // namespace
 
 // Qt adopts the user's locale; a comma-decimal one must not reach the texts
 // the calculator shows or the values it reads from keyed text.
 TEST_F(FormatNumberTest, CommaDecimalLocaleLeavesTextsUnchanged)
 {
-    struct sRestore {
-        std::string sOld = std::setlocale(LC_ALL, nullptr);
-        ~sRestore()
-        {
-            std::setlocale(LC_ALL, sOld.c_str());
-            std::setlocale(LC_NUMERIC, "C");
-        }
-    } restore;
-    if (!SetCommaLocale()) GTEST_SKIP() << "no de_DE.UTF-8 locale and localedef could not make one";
+    cCommaLocale locale;
+    if (!locale.Active()) GTEST_SKIP() << "no de_DE.UTF-8 locale and localedef could not make one";
     char szProbe[16];
     std::snprintf(szProbe, sizeof szProbe, "%.2f", 2.25);
     EXPECT_STREQ(szProbe, "2,25") << "the locale under test must use a decimal comma";

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 #include "program/listing.h"
+#include "support/comma_locale.h"
 #include "support/engine_fixture.h"
 
 namespace progtest {
@@ -42,37 +43,6 @@ inline std::string RunStopLines(unsigned nFrom)
 
 inline std::string EmptyProgramText() { return "00\r\n" + RunStopLines(1); }
 
-// Switches the process to a comma-decimal locale, generated into the build
-// tree when the system has none; the previous locale (with the "C" numeric
-// rules the application keeps) comes back when the guard ends.
-class cCommaLocale {
-public:
-    cCommaLocale() : m_sOld(std::setlocale(LC_ALL, nullptr)) { m_bActive = Set(); }
-    ~cCommaLocale()
-    {
-        std::setlocale(LC_ALL, m_sOld.c_str());
-        std::setlocale(LC_NUMERIC, "C");
-    }
-    bool Active() const { return m_bActive; }
-
-private:
-    static bool Set()
-    {
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
-        std::string sDir = std::string(VANTEL_BINARY_DIR) + "/test-locales";
-        // A failed lookup is remembered for the same search path, so only
-        // point the C library there once the locale exists.
-        if (!std::filesystem::exists(sDir + "/de_DE.UTF-8")) {
-            std::string sCmd = "mkdir -p '" + sDir + "' && localedef -i de_DE -f UTF-8 '" + sDir +
-                               "/de_DE.UTF-8' >/dev/null 2>&1";
-            if (std::system(sCmd.c_str()) != 0) return false;
-        }
-        setenv("LOCPATH", sDir.c_str(), 1);
-        return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    std::string m_sOld;
-    bool m_bActive = false;
-};
 
 }  // namespace progtest
 

@@ -186,7 +186,7 @@ TEST_F(ProgramFile, LongLineIsReadInPieces)
 // file must still be read, and run, with their decimal point.
 TEST_F(ProgramFile, NumberLinesKeepTheirPointUnderACommaLocale)
 {
-    progtest::cCommaLocale locale;
+    cCommaLocale locale;
     if (!locale.Active()) GTEST_SKIP() << "no de_DE.UTF-8 locale and localedef could not make one";
     char szProbe[16];
     std::snprintf(szProbe, sizeof szProbe, "%.1f", 2.5);
