@@ -211,7 +211,10 @@ TEST_F(RegistersTest, RecordingWritesPointForms)
     m_pCalc->m_bProgMode = 0;
     m_pCalc->m_adReg[20] = 7.5;
     SetStack(1);
-    ASSERT_EQ((m_pCalc->*m_pCalc->m_aProgLine[3].pfnHandler)(m_pCalc->m_aProgLine[3].nOperand), 1u);
+    const ProgLine& rLine = m_pCalc->m_aProgLine[3];
+    ASSERT_NE(rLine.pfnHandler, nullptr);
+    unsigned nResult = (m_pCalc->*rLine.pfnHandler)(rLine.nOperand);
+    ASSERT_EQ(nResult, 1u);
     EXPECT_EQ(m_pCalc->m_dX, 7.5);
 }
 
