@@ -211,10 +211,8 @@ TEST_F(RegistersTest, RecordingWritesPointForms)
     m_pCalc->m_bProgMode = 0;
     m_pCalc->m_adReg[20] = 7.5;
     SetStack(1);
-    const ProgLine& rLine = m_pCalc->m_aProgLine[3];
-    ASSERT_NE(rLine.pfnHandler, nullptr);
-    unsigned nResult = (m_pCalc->*rLine.pfnHandler)(rLine.nOperand);
-    ASSERT_EQ(nResult, 1u);
+    m_pCalc->m_nCurLine = 3;
+    ASSERT_EQ(m_pCalc->ExecuteLine(), 1u);
     EXPECT_EQ(m_pCalc->m_dX, 7.5);
 }
 
