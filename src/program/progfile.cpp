@@ -167,14 +167,15 @@ unsigned cVantel::WriteProgram(const char* szPath)
 {
     unsigned nCount = ListingLineCount(m_pProgList);
     int nLast = (int)nCount - 2;   // the last listing line with text
-    // A listing line of at most 97 characters, without its line number (or
-    // the blanks or "-- " in its place).
+    // A listing line of the three-character prefix and at most the
+    // characters the reader keeps, without its line number (or the blanks or
+    // "-- " in its place); a shorter cut would shorten a full line on save.
     auto TextOf = [&](int nLine) -> std::string {
         char szLine[600];
         ListingGetLine(m_pProgList, (unsigned)nLine, szLine, sizeof szLine);
         std::string s = szLine;
         if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0) s.resize(s.size() - 2);
-        s = CutUtf8(s, 97);
+        s = CutUtf8(s, 3 + MAX_SOURCE_CHARS);
         return s.size() >= 3 ? s.substr(3) : std::string();
     };
     // Trailing R/S lines are the unused rest of memory, not part of the program.

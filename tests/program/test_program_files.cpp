@@ -234,6 +234,8 @@ TEST_F(ProgramFile, CommentsKeepTheirBytesInEitherEncoding)
         "LBL 1 ; caf\xe9 \xb0" "C\nRTN\n",                 // not UTF-8: Latin-1
         // 94 characters that need twice as many bytes in the listing
         "LBL 1 ; " + std::string(86, '\xe9') + "\nRTN\n",
+        // a comment line of the full 95 characters the reader keeps
+        "LBL 1 ; " + std::string(87, 'c') + "\nRTN\n",
     };
     for (const std::string& sFile : aFiles) {
         Load(sFile);
