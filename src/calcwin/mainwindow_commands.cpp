@@ -1,7 +1,6 @@
 // Menu, toolbar and accelerator commands of the calculator window.
 #include <QApplication>
 #include <QClipboard>
-#include <QTextBrowser>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QString>
@@ -14,7 +13,6 @@
 #include "wintk/editbox.h"
 #include "wintk/menu.h"
 #include "wintk/msgbox.h"
-#include "wintk/platform.h"
 #include "wintk/shellopen.h"
 #include "wintk/statusbar.h"
 #include "wintk/toolbar.h"
@@ -166,14 +164,8 @@ void cVantel::DoCommand(unsigned nId)
 
 void cVantel::ShowHelp()
 {
-    if (Platform().ShowHelp(nullptr, s_szHelpPage)) {
-        // Remember the help window so that closing the calculator closes it.
-        for (QWidget* p : QApplication::topLevelWidgets())
-            if (qobject_cast<QTextBrowser*>(p) && p->isVisible()) m_hHelpWindow = p;
-        return;
-    }
-    if (ShellOpenInstalled(s_szHelpIntroPage)) return;
-    MessageBoxF(nullptr, nullptr, MB_OK | MB_ICONSTOP, "%s", s_szHelpError);
+    // Remembered so that closing the calculator closes the help window.
+    if (OpenHelp(nullptr, s_szHelpPage, s_szHelpIntroPage, s_szHelpError)) m_bHelpShown = 1;
 }
 
 void cVantel::OnInitMenuPopup(cMenu* pPopup, unsigned nIndex)

@@ -1,11 +1,9 @@
 // Closing, focus and minimising of the calculator window.
-#include <QApplication>
-#include <QWidget>
-
 #include "engine/vantel.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
 #include "wintk/msgbox.h"
+#include "wintk/platform.h"
 
 unsigned cVantel::OnClose()
 {
@@ -15,11 +13,9 @@ unsigned cVantel::OnClose()
         return 0;
     }
     if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
-    if (m_hHelpWindow) {
-        // Only a help window that is still open is closed.
-        for (QWidget* p : QApplication::topLevelWidgets())
-            if (p == m_hHelpWindow) p->close();
-        m_hHelpWindow = nullptr;
+    if (m_bHelpShown) {
+        Platform().CloseHelp();
+        m_bHelpShown = 0;
     }
     return 1;
 }

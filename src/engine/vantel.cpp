@@ -18,7 +18,7 @@ cVantel::cVantel()
       m_dFixMax(1e10), m_nAngleMode(ANGLE_DEG), m_nCurLine(0), m_anRetAddr{0, 0, 0}, m_nRetDepth(0),
       m_bProgMode(0), m_bRunning(0), m_bCheckOnly(0), m_bModified(0), m_Dict(120), m_bTrace(0),
       m_pTraceLog(nullptr), m_nFileFilter(1), m_nDisplayOffset(0), m_bSoundOff(0), m_pGraph(nullptr),
-      m_nGraphSet(0), m_hHelpWindow(nullptr)
+      m_nGraphSet(0), m_bHelpShown(0)
 {
     std::memset(m_szX, 0, sizeof m_szX);
     std::memset(m_szY, 0, sizeof m_szY);

@@ -115,7 +115,7 @@ public:
     unsigned m_bSoundOff;
     cKurvo* m_pGraph;
     unsigned m_nGraphSet;           // data set selected by SetG, from 0
-    void* m_hHelpWindow;            // open help window, null when none
+    unsigned m_bHelpShown;          // the help window was opened from the Help menu
 
     // ===== construction helpers ===========================================
     // Inserts the 80 instructions in their fixed order; 0 when an entry was

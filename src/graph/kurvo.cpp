@@ -11,6 +11,7 @@
 #include "wintk/application.h"
 #include "wintk/menu.h"
 #include "wintk/msgbox.h"
+#include "wintk/platform.h"
 #include "wintk/statusbar.h"
 
 cKurvo::cKurvo()
@@ -179,7 +180,10 @@ unsigned cKurvo::OnClose()
         Minimise();
         return 0;
     }
-    m_bHelpShown = 0;
+    if (m_bHelpShown) {
+        Platform().CloseHelp();
+        m_bHelpShown = 0;
+    }
     return 1;
 }
 

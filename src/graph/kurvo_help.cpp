@@ -8,8 +8,6 @@
 
 #include "graph/kurvo.h"
 #include "wintk/centre.h"
-#include "wintk/msgbox.h"
-#include "wintk/platform.h"
 #include "wintk/shellopen.h"
 
 const char* const cKurvo::s_szHelpPage = "graph.html";
@@ -30,12 +28,7 @@ const char* const s_szHelpError =
 
 void cKurvo::ShowHelp()
 {
-    if (Platform().ShowHelp(this, s_szHelpPage)) {
-        m_bHelpShown = 1;
-        return;
-    }
-    if (ShellOpenInstalled(s_szHelpIntroPage)) return;
-    MessageBoxF(nullptr, nullptr, MB_OK | MB_ICONSTOP, "%s", s_szHelpError);
+    if (OpenHelp(this, s_szHelpPage, s_szHelpIntroPage, s_szHelpError)) m_bHelpShown = 1;
 }
 
 void cKurvo::ShowAbout()

@@ -97,6 +97,9 @@ public:
     // when shown, 0 when it cannot be shown. Does not block.
     virtual unsigned ShowHelp(cBaseWindow* pOwner, const char* szPage) = 0;
 
+    // Closes the help window when it is open; nothing otherwise.
+    virtual void CloseHelp() = 0;
+
     // Opens a document with the desktop's default viewer; 1 on success.
     virtual unsigned ShellOpen(const char* szPath) = 0;
 };

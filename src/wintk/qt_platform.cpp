@@ -279,6 +279,11 @@ public:
         return 1;
     }
 
+    void CloseHelp() override
+    {
+        if (m_pHelp) m_pHelp->close();   // deleted on close; the pointer then reads null
+    }
+
     unsigned ShellOpen(const char* szPath) override
     {
         if (!szPath || !*szPath) return 0;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "wintk/msgbox.h"
 #include "wintk/platform.h"
 
 unsigned ShellOpen(const char* szPath)
@@ -21,4 +22,11 @@ unsigned ShellOpenInstalled(const char* szRelPath)
         if (QFileInfo::exists(sShared)) sPage = sShared;
     }
     return ShellOpen(sPage.toUtf8().constData());
+}
+
+unsigned OpenHelp(cBaseWindow* pOwner, const char* szPage, const char* szIntroPage, const char* szError)
+{
+    if (Platform().ShowHelp(pOwner, szPage)) return 1;
+    if (!ShellOpenInstalled(szIntroPage)) MessageBoxF(nullptr, nullptr, MB_OK | MB_ICONSTOP, "%s", szError);
+    return 0;
 }

@@ -206,6 +206,19 @@ TEST_F(MainWindow, HelpFallsBackToTheIntroductionPageThenTheMessage)
     EXPECT_TRUE(m_Platform.Messages().empty());
 }
 
+TEST_F(MainWindow, ClosingClosesTheHelpWindowOnlyWhenHelpWasShown)
+{
+    EXPECT_EQ(m_pCalc->OnClose(), 1u);
+    EXPECT_TRUE(m_Platform.Calls("CloseHelp").empty());
+    m_Platform.AnswerShowHelp(1);
+    m_pCalc->OnCommand(CMD_HELP, 0);
+    EXPECT_EQ(m_pCalc->OnClose(), 1u);
+    EXPECT_EQ(m_Platform.Calls("CloseHelp").size(), 1u);
+    // Forgotten once closed.
+    EXPECT_EQ(m_pCalc->OnClose(), 1u);
+    EXPECT_EQ(m_Platform.Calls("CloseHelp").size(), 1u);
+}
+
 TEST_F(MainWindow, StatusBarShowsMenuHelp)
 {
     char sz[130];

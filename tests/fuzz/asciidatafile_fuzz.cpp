@@ -7,25 +7,9 @@
 #include <unistd.h>
 
 #include "graphio/asciidatafile.h"
-#include "wintk/platform.h"
+#include "quiet_platform.h"
 
 namespace {
-
-// Answers every message box with OK; nothing else is expected here.
-class cQuietPlatform : public cPlatform {
-public:
-    int MessageBox(cBaseWindow*, const char*, const char*, unsigned) override { return IDOK; }
-    unsigned FileDialog(sFileDialogRequest&) override { return 0; }
-    unsigned PageSetupDialog(sPageSetupRequest&) override { return 0; }
-    cPrinterDC* DefaultPrinter() override { return nullptr; }
-    cPrinterDC* PrintDialog(sPrintRequest&) override { return nullptr; }
-    unsigned ChooseColour(cBaseWindow*, tColorRef*, tColorRef*) override { return 0; }
-    unsigned ChooseFont(cBaseWindow*, sFontChoice&) override { return 0; }
-    void PlaySound(unsigned) override {}
-    void Beep(unsigned) override {}
-    unsigned ShowHelp(cBaseWindow*, const char*) override { return 0; }
-    unsigned ShellOpen(const char*) override { return 0; }
-};
 
 std::string TempPath(const char* szTag)
 {

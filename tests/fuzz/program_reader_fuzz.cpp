@@ -15,11 +15,11 @@
 #include "engine/vantel.h"
 #include "program/listing.h"
 #include "wintk/editbox.h"
-#include "wintk/platform.h"
+#include "quiet_platform.h"
 
 namespace {
 
-class cFuzzPlatform : public cPlatform {
+class cFuzzPlatform : public cQuietPlatform {
 public:
     unsigned m_nCancelAt = 0xFFFF;   // index of the OK/Cancel box answered Cancel
     unsigned m_nOkCancelBoxes = 0;
@@ -28,16 +28,6 @@ public:
         if ((nType & MB_TYPEMASK) != MB_OKCANCEL) return IDOK;
         return m_nOkCancelBoxes++ == m_nCancelAt ? IDCANCEL : IDOK;
     }
-    unsigned FileDialog(sFileDialogRequest&) override { return 0; }
-    unsigned PageSetupDialog(sPageSetupRequest&) override { return 0; }
-    cPrinterDC* DefaultPrinter() override { return nullptr; }
-    cPrinterDC* PrintDialog(sPrintRequest&) override { return nullptr; }
-    unsigned ChooseColour(cBaseWindow*, tColorRef*, tColorRef*) override { return 0; }
-    unsigned ChooseFont(cBaseWindow*, sFontChoice&) override { return 0; }
-    void PlaySound(unsigned) override {}
-    void Beep(unsigned) override {}
-    unsigned ShowHelp(cBaseWindow*, const char*) override { return 0; }
-    unsigned ShellOpen(const char*) override { return 0; }
 };
 
 cFuzzPlatform* g_pPlatform = nullptr;

@@ -199,6 +199,28 @@ TEST_F(KurvoFrame, ExitAndCloseOnlyMinimise)
     EXPECT_EQ(QuitPosted(), 0u);
 }
 
+TEST_F(KurvoFrame, ClosingAGraphWindowOfItsOwnClosesTheHelpItOpened)
+{
+    cKurvo own;
+    ASSERT_EQ(own.Create(nullptr, 0, 0, 0, 0, 0), 1u);
+    own.GetMenu()->Activate(IDM_KURVO_EXIT);
+    EXPECT_TRUE(m_Platform.Calls("CloseHelp").empty());
+    ResetQuit();
+    cKurvo other;
+    ASSERT_EQ(other.Create(nullptr, 0, 0, 0, 0, 0), 1u);
+    m_Platform.AnswerShowHelp(1);
+    other.GetMenu()->Activate(IDM_KURVO_HELP);
+    other.GetMenu()->Activate(IDM_KURVO_EXIT);
+    EXPECT_EQ(m_Platform.Calls("CloseHelp").size(), 1u);
+    ResetQuit();
+    // The calculator's graph window only minimises and leaves the help open.
+    m_Platform.AnswerShowHelp(1);
+    m_pKurvo->GetMenu()->Activate(IDM_KURVO_HELP);
+    m_pKurvo->Close();
+    QApplication::processEvents();
+    EXPECT_EQ(m_Platform.Calls("CloseHelp").size(), 1u);
+}
+
 TEST_F(KurvoFrame, AGraphWindowOfItsOwnIsShownAndExitEndsTheProgram)
 {
     cKurvo own;

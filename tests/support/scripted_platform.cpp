@@ -216,6 +216,11 @@ unsigned cScriptedPlatform::ShowHelp(cBaseWindow* pOwner, const char* szPage)
     return p ? p->bOk : 0;
 }
 
+void cScriptedPlatform::CloseHelp()
+{
+    m_aCalls.push_back({"CloseHelp", "", "", 0, nullptr});
+}
+
 unsigned cScriptedPlatform::ShellOpen(const char* szPath)
 {
     m_aCalls.push_back({"ShellOpen", szPath ? szPath : "", "", 0, nullptr});

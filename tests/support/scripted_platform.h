@@ -10,7 +10,8 @@
 struct sPlatformCall {
     std::string sKind;      // "MessageBox", "FileDialog", "PageSetup", "PrintDialog",
                             // "DefaultPrinter", "ChooseColour", "ChooseFont",
-                            // "PlaySound", "Beep", "ShowHelp", "ShellOpen"
+                            // "PlaySound", "Beep", "ShowHelp", "CloseHelp",
+                            // "ShellOpen"
     std::string sText;      // message text, proposed path, help page, ...
     std::string sCaption;   // message caption, file filter, ...
     unsigned nType = 0;     // message box type, sound id, beep kind, open flag
@@ -61,6 +62,7 @@ public:
     void PlaySound(unsigned nWaveId) override;
     void Beep(unsigned nKind) override;
     unsigned ShowHelp(cBaseWindow* pOwner, const char* szPage) override;
+    void CloseHelp() override;
     unsigned ShellOpen(const char* szPath) override;
 
     // The last request each dialog received, for assertions.

@@ -107,4 +107,26 @@ TEST_F(DialogsQtPlatform, MissingHelpPagesAndDocumentsAreReportedNotShown)
     EXPECT_EQ(Platform().ShellOpen("/nonexistent/vantel/Introduction.htm"), 0u);
 }
 
+TEST_F(DialogsQtPlatform, HelpWindowShowsTheManualAndClosesOnRequest)
+{
+    auto VisibleHelpWindows = [] {
+        int n = 0;
+        for (QWidget* p : QApplication::topLevelWidgets())
+            if (p->isVisible() && p->windowTitle().endsWith(" Help")) ++n;
+        return n;
+    };
+    Platform().CloseHelp();   // none open: nothing happens
+    ASSERT_EQ(Platform().ShowHelp(nullptr, "index.html"), 1u);
+    ASSERT_EQ(Platform().ShowHelp(nullptr, "graph.html"), 1u);
+    EXPECT_EQ(VisibleHelpWindows(), 1);   // one window, moved to the new page
+    Platform().CloseHelp();
+    QApplication::processEvents();
+    EXPECT_EQ(VisibleHelpWindows(), 0);
+    // A closed window is made anew on the next request.
+    ASSERT_EQ(Platform().ShowHelp(nullptr, "index.html"), 1u);
+    EXPECT_EQ(VisibleHelpWindows(), 1);
+    Platform().CloseHelp();
+    QApplication::processEvents();
+}
+
 }  // namespace
