@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <cstdint>
 #include <vector>
 #include "calcwin/keytable.h"
@@ -371,6 +374,22 @@ TEST(HelpManual, LinksResolveWithinTheManual)
     // Every page can be reached from some other page.
     for (const char* sz : g_aszHelpPages)
         EXPECT_TRUE(linked.contains(sz) || QString(sz) == "index.html") << sz << " is not linked";
+}
+
+// The pages share one style sheet; the help window must find and apply it
+// (the heading's size and colour come only from there).
+TEST(HelpManual, HelpWindowAppliesTheSharedStyleSheet)
+{
+    for (const char* sz : g_aszHelpPages) {
+        QTextBrowser browser;
+        browser.setSource(QUrl(QString("qrc:/help/") + sz));
+        QTextBlock block = browser.document()->begin();
+        while (block.isValid() && block.blockFormat().headingLevel() != 1) block = block.next();
+        ASSERT_TRUE(block.isValid()) << sz << " has no heading";
+        const QTextCharFormat fmt = block.begin().fragment().charFormat();
+        EXPECT_EQ(fmt.fontPointSize(), 16.0) << sz;
+        EXPECT_EQ(fmt.foreground().color(), QColor("#2a2622")) << sz;
+    }
 }
 
 }  // namespace
