@@ -8,6 +8,7 @@
 #include "calcwin/buttonarray.h"
 #include "engine/vantel.h"
 #include "wintk/msgbox.h"
+#include "wintk/textcopy.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ unsigned EndsWith(const char* sz, const char* szTail)
 }
 
 unsigned Is(const char* sz, const char* szText) { return std::strcmp(sz, szText) == 0; }
-
-void CopyText(char* szDst, std::size_t nSize, const char* szSrc)
-{
-    std::snprintf(szDst, nSize, "%s", szSrc);
-}
 
 // f and g functions of the digit keys, with the digit itself.
 struct sDigitKey {
@@ -76,14 +72,14 @@ const char* const g_aszStoArith[] = {"STO + ", "STO - ", "STO * ", "STO / "};
 // Runs an operation as a completed sequence: last-op text, prefix emptied.
 unsigned cVantel::RunKeyOp(const char* szLastOp, unsigned (cVantel::*pfnOp)(unsigned))
 {
-    CopyText(m_szLastOp, sizeof m_szLastOp, szLastOp);
+    CopyCut(m_szLastOp, sizeof m_szLastOp, szLastOp);
     m_szKeystrokes[0] = 0;
     return (this->*pfnOp)(0);
 }
 
 void cVantel::SetKeystrokes(const char* szText)
 {
-    CopyText(m_szKeystrokes, sizeof m_szKeystrokes, szText);
+    CopyCut(m_szKeystrokes, sizeof m_szKeystrokes, szText);
 }
 
 void cVantel::OnKey(KeyRecord* pKey)
@@ -129,15 +125,15 @@ void cVantel::OnKey(KeyRecord* pKey)
                 PaintDisplay();
             } else {
                 SetKeystrokes("EWFUK");
-                CopyText(m_szDisplay, sizeof m_szDisplay, m_szX);
+                CopyCut(m_szDisplay, sizeof m_szDisplay, m_szX);
                 PaintDisplay();
                 PlayWave(WAVE_ACK);
             }
         } else if (nState == 0) {
             if (nKey == 32) {
                 m_szKeystrokes[0] = 0;
-                CopyText(m_szDisplay, sizeof m_szDisplay, m_szX);
-                CopyText(m_szSavedLastOp, sizeof m_szSavedLastOp, m_szLastOp);
+                CopyCut(m_szDisplay, sizeof m_szDisplay, m_szX);
+                CopyCut(m_szSavedLastOp, sizeof m_szSavedLastOp, m_szLastOp);
                 EnterProgramMode();
                 PaintDisplay();
             } else if (nKey == 31) {
@@ -205,7 +201,7 @@ void cVantel::OnKey(KeyRecord* pKey)
             PlayWave(WAVE_STACK_OFF);
             ClearDisplay();
         } else if (nKey == 32) {
-            CopyText(m_szSavedLastOp, sizeof m_szSavedLastOp, m_szLastOp);
+            CopyCut(m_szSavedLastOp, sizeof m_szSavedLastOp, m_szLastOp);
             EnterProgramMode();
         }
     } else if (nState == 1) {
@@ -222,7 +218,7 @@ void cVantel::OnKey(KeyRecord* pKey)
     if (bCalled && !nResult) SetKeystrokes("EWFDK");
     // A PRGM move noted during a run that ended by itself takes effect now.
     if (!m_bRunning && m_bPendingPrgm && !Is(m_szKeystrokes, "HWFUK")) {
-        if (Is(m_szKeystrokes, "EWFDK")) CopyText(m_szDisplay, sizeof m_szDisplay, m_szX);
+        if (Is(m_szKeystrokes, "EWFDK")) CopyCut(m_szDisplay, sizeof m_szDisplay, m_szX);
         m_szKeystrokes[0] = 0;
         ApplyPendingPrgm();
     }
@@ -235,7 +231,7 @@ void cVantel::ApplyPendingPrgm()
     if (!m_bPendingPrgm) return;
     m_bPendingPrgm = 0;
     if (m_bProgMode) return;
-    CopyText(m_szSavedLastOp, sizeof m_szSavedLastOp, m_szLastOp);
+    CopyCut(m_szSavedLastOp, sizeof m_szSavedLastOp, m_szLastOp);
     EnterProgramMode();
     PaintDisplay();
 }
@@ -257,12 +253,12 @@ unsigned cVantel::DispatchPress(unsigned nKey, unsigned& rnResult)
         }
         if (bG) {
             SetKeystrokes("BST ");
-            CopyText(m_szLastOp, sizeof m_szLastOp, "BST");
+            CopyCut(m_szLastOp, sizeof m_szLastOp, "BST");
             rnResult = m_bProgMode ? StepBack() : StepBackAndShow();
             return 1;
         }
         SetKeystrokes("SST ");
-        CopyText(m_szLastOp, sizeof m_szLastOp, "SST");
+        CopyCut(m_szLastOp, sizeof m_szLastOp, "SST");
         if (m_bProgMode) {
             rnResult = SingleStep();
         } else {
@@ -425,17 +421,17 @@ unsigned cVantel::DispatchPress(unsigned nKey, unsigned& rnResult)
         return 1;
     case 30:
         if (bF) {
-            CopyText(m_szLastOp, sizeof m_szLastOp, "PAUSE");
+            CopyCut(m_szLastOp, sizeof m_szLastOp, "PAUSE");
             SetKeystrokes("PAUSE ");
             rnResult = OpPause(0);
         } else if (bG) {
-            CopyText(m_szLastOp, sizeof m_szLastOp, "1/x");
+            CopyCut(m_szLastOp, sizeof m_szLastOp, "1/x");
             SetKeystrokes("1/x ");
             rnResult = OpRecip(0);
         } else {
             // Run mode shows the line while the key is held; the run starts
             // on the release.
-            CopyText(m_szLastOp, sizeof m_szLastOp, "R/S");
+            CopyCut(m_szLastOp, sizeof m_szLastOp, "R/S");
             SetKeystrokes("R/S ");
             rnResult = m_bProgMode ? OpRunStop(0) : ShowCurrentLine();
         }
@@ -446,7 +442,7 @@ unsigned cVantel::DispatchPress(unsigned nKey, unsigned& rnResult)
         ClearDisplay();
         return 0;
     case 32:
-        CopyText(m_szLastOp, sizeof m_szLastOp, m_szSavedLastOp);
+        CopyCut(m_szLastOp, sizeof m_szLastOp, m_szSavedLastOp);
         EnterRunMode();
         return 0;
     default:

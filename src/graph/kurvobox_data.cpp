@@ -6,17 +6,9 @@
 #include <cstring>
 
 #include "wintk/alloc.h"
+#include "wintk/textcopy.h"
 
 namespace {
-
-void CopyCut(const char* szSrc, char* szBuf, unsigned nSize)
-{
-    if (!szBuf || nSize == 0) return;
-    std::size_t n = szSrc ? std::strlen(szSrc) : 0;
-    if (n > nSize - 1) n = nSize - 1;
-    if (n) std::memcpy(szBuf, szSrc, n);
-    szBuf[n] = '\0';
-}
 
 // "data line # <k>" as a heap string (retry rule); null after Cancel.
 char* DefaultLabel(unsigned k)
@@ -337,18 +329,18 @@ std::uint32_t cKurvoBox::GetData(unsigned k, std::uint32_t nMaxPoints, float* pf
         std::memcpy(pfY, p->m_pfY, n * sizeof(float));
         if (pfX && p->m_pfX) std::memcpy(pfX, p->m_pfX, n * sizeof(float));
     }
-    CopyCut(p->m_pszLabel, szLabel, nLabelSize);
+    CopyCut(szLabel, nLabelSize, p->m_pszLabel);
     return n;
 }
 
 unsigned cKurvoBox::GetTitle(char* szBuf, unsigned nSize) const
 {
-    CopyCut(m_pszTitle, szBuf, nSize);
+    CopyCut(szBuf, nSize, m_pszTitle);
     return m_pszTitle ? 1 : 0;
 }
 
 unsigned cKurvoBox::GetHorzAxisLabel(char* szBuf, unsigned nSize) const
 {
-    CopyCut(m_pszHorzLabel, szBuf, nSize);
+    CopyCut(szBuf, nSize, m_pszHorzLabel);
     return m_pszHorzLabel ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 #include "wintk/application.h"
 #include "wintk/platform.h"
 #include "wintk/safefile.h"
+#include "wintk/textcopy.h"
 
 namespace {
 
@@ -98,19 +99,6 @@ const char* ReadNumber(const char* p, float* pf)
     return p;
 }
 
-char* CopyText(const char* sz)
-{
-    return StrDupRetry(sz ? sz : "");
-}
-
-void CopyOut(const char* szSrc, char* szBuf, unsigned nSize)
-{
-    if (!szBuf || nSize == 0) return;
-    std::size_t n = szSrc ? std::strlen(szSrc) : 0;
-    if (n > nSize - 1) n = nSize - 1;
-    if (n) std::memcpy(szBuf, szSrc, n);
-    szBuf[n] = '\0';
-}
 
 }  // namespace
 
@@ -364,7 +352,7 @@ unsigned cAsciiDataFile::AddDataSet(std::uint32_t nPoints, const float* pfX, con
     if (!pfNewY) return 0;
     char* pszLabel = nullptr;
     if (szLabel) {
-        pszLabel = CopyText(szLabel);
+        pszLabel = StrDupRetry(szLabel);
         if (!pszLabel) {
             delete[] pfNewY;
             return 0;
@@ -414,25 +402,25 @@ std::uint32_t cAsciiDataFile::GetDataSet(unsigned k, std::uint32_t nMaxPoints, f
     std::uint32_t n = nMaxPoints < m_nPoints ? nMaxPoints : m_nPoints;
     if (n) std::memcpy(pfY, m_apfY[k - 1], n * sizeof(float));
     if (pfX && m_pfX && n) std::memcpy(pfX, m_pfX, n * sizeof(float));
-    CopyOut(m_apszLabels[k - 1], szLabel, nLabelSize);
+    CopyCut(szLabel, nLabelSize, m_apszLabels[k - 1]);
     return n;
 }
 
 unsigned cAsciiDataFile::GetTitle(char* szBuf, unsigned nSize) const
 {
-    CopyOut(m_pszTitle, szBuf, nSize);
+    CopyCut(szBuf, nSize, m_pszTitle);
     return m_pszTitle ? 1 : 0;
 }
 
 unsigned cAsciiDataFile::GetHorzAxisLabel(char* szBuf, unsigned nSize) const
 {
-    CopyOut(m_pszHorzLabel, szBuf, nSize);
+    CopyCut(szBuf, nSize, m_pszHorzLabel);
     return m_pszHorzLabel ? 1 : 0;
 }
 
 unsigned cAsciiDataFile::SetTitle(const char* szText)
 {
-    char* psz = szText ? CopyText(szText) : nullptr;
+    char* psz = szText ? StrDupRetry(szText) : nullptr;
     if (szText && !psz) return 0;
     delete[] m_pszTitle;
     m_pszTitle = psz;
@@ -441,7 +429,7 @@ unsigned cAsciiDataFile::SetTitle(const char* szText)
 
 unsigned cAsciiDataFile::SetHorzAxisLabel(const char* szText)
 {
-    char* psz = szText ? CopyText(szText) : nullptr;
+    char* psz = szText ? StrDupRetry(szText) : nullptr;
     if (szText && !psz) return 0;
     delete[] m_pszHorzLabel;
     m_pszHorzLabel = psz;

@@ -8,15 +8,11 @@
 #include "engine/vantel.h"
 #include "program/listing.h"
 #include "wintk/alloc.h"
+#include "wintk/textcopy.h"
 
 namespace {
 
 const char* const g_szRunStop = "R/S";
-
-void CopyText(char* szOut, std::size_t nSize, const char* szIn)
-{
-    std::snprintf(szOut, nSize, "%s", szIn ? szIn : "");
-}
 
 }  // namespace
 
@@ -25,7 +21,7 @@ void cVantel::SetRunStopLine(unsigned nLine, unsigned nListLine)
     ProgLine& rLine = m_aProgLine[nLine];
     rLine.pfnHandler = m_Dict.Contains(g_szRunStop) ? m_Dict.Lookup(g_szRunStop) : nullptr;
     rLine.nOperand = 0;
-    CopyText(rLine.szMnemonic, sizeof rLine.szMnemonic, g_szRunStop);
+    CopyCut(rLine.szMnemonic, sizeof rLine.szMnemonic, g_szRunStop);
     rLine.szOperand[0] = '\0';
     rLine.nListLine = nListLine;
 }
@@ -132,8 +128,8 @@ unsigned cVantel::RecordInstruction(const char* szFormat, ...)
     ProgLine& rLine = m_aProgLine[m_nCurLine];
     rLine.pfnHandler = m_Dict.Lookup(szMnemonic);
     rLine.nOperand = nOperand;
-    CopyText(rLine.szMnemonic, sizeof rLine.szMnemonic, szMnemonic);
-    CopyText(rLine.szOperand, sizeof rLine.szOperand, szOperand);
+    CopyCut(rLine.szMnemonic, sizeof rLine.szMnemonic, szMnemonic);
+    CopyCut(rLine.szOperand, sizeof rLine.szOperand, szOperand);
     rLine.nListLine = m_aProgLine[m_nCurLine - 1].nListLine + 1;
 
     char szListLine[32];
@@ -160,7 +156,7 @@ unsigned cVantel::InsertNumberLine(const char* szText)
     ProgLine& rLine = m_aProgLine[m_nCurLine];
     rLine.pfnHandler = nullptr;
     rLine.nOperand = 0;
-    CopyText(rLine.szMnemonic, sizeof rLine.szMnemonic, szText);
+    CopyCut(rLine.szMnemonic, sizeof rLine.szMnemonic, szText);
     rLine.szOperand[0] = '\0';
     rLine.nListLine = m_aProgLine[m_nCurLine - 1].nListLine + 1;
 
@@ -185,7 +181,7 @@ unsigned cVantel::ReplaceNumberLine(const char* szText)
     ProgLine& rLine = m_aProgLine[m_nCurLine];
     rLine.pfnHandler = nullptr;
     rLine.nOperand = 0;
-    CopyText(rLine.szMnemonic, sizeof rLine.szMnemonic, szText);
+    CopyCut(rLine.szMnemonic, sizeof rLine.szMnemonic, szText);
     rLine.szOperand[0] = '\0';
 
     char szListLine[32];
