@@ -319,7 +319,7 @@ public:
     unsigned IsJumpLine(unsigned nLine) const;   // GTO, GTO i, GSB, GSB i, RTN
     void AdvanceLine();                          // next line, 99 wraps to 1
     unsigned RecordLabelOperand(const char* szMnemonic, unsigned n);
-    unsigned JumpRelative(std::int32_t nIndex);  // GTO i / GSB i with i -99..-1
+    unsigned JumpToIndex();   // GTO i / GSB i: label i, or back -i lines; 0 after the error
     unsigned CallSubroutine(unsigned nGsbLine, unsigned nReturn);
     unsigned ConditionalTest(const char* szMnemonic, unsigned bHolds);
     void WriteTraceHeader();

@@ -23,8 +23,11 @@ unsigned cVantel::RecordLabelOperand(const char* szMnemonic, unsigned n)
     return RecordInstruction(szFormat, n);
 }
 
-unsigned cVantel::JumpRelative(std::int32_t nIndex)
+unsigned cVantel::JumpToIndex()
 {
+    std::int32_t nIndex = IndexValue();
+    if (nIndex >= 0) return FindLabel((unsigned)nIndex) ? 1 : FailWith(g_szNoLabel);
+    if (nIndex < -99) return FailWith(g_szNegITooBig);
     unsigned m = (unsigned)(-(std::int64_t)nIndex);
     int nTarget = m < m_nCurLine ? (int)m_nCurLine - (int)m : (int)m_nCurLine - (int)m + 98;
     // Only reachable from line 00 with i = -99: stay inside memory.
@@ -53,14 +56,7 @@ unsigned cVantel::OpGtoI(unsigned)
 {
     if (m_bCheckOnly) return CheckNoOperand("GTO i");
     if (m_bProgMode) return RecordInstruction("GTO i");
-    std::int32_t nIndex = IndexValue();
-    if (nIndex >= 0) {
-        if (!FindLabel((unsigned)nIndex)) return FailWith(g_szNoLabel);
-    } else if (nIndex < -99) {
-        return FailWith(g_szNegITooBig);
-    } else {
-        JumpRelative(nIndex);
-    }
+    if (!JumpToIndex()) return 0;
     return Finish();
 }
 
@@ -96,14 +92,7 @@ unsigned cVantel::OpGsbI(unsigned)
     if (m_bProgMode) return RecordInstruction("GSB i");
     unsigned nGsbLine = m_nCurLine;
     unsigned nReturn = m_nCurLine + 1 >= PROG_LINES ? 1 : m_nCurLine + 1;
-    std::int32_t nIndex = IndexValue();
-    if (nIndex >= 0) {
-        if (!FindLabel((unsigned)nIndex)) return FailWith(g_szNoLabel);
-    } else if (nIndex < -99) {
-        return FailWith(g_szNegITooBig);
-    } else {
-        JumpRelative(nIndex);
-    }
+    if (!JumpToIndex()) return 0;
     return CallSubroutine(nGsbLine, nReturn);
 }
 
