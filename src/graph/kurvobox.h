@@ -225,6 +225,9 @@ public:
     unsigned OnLegendBorder(int y) const;
 
 private:
+    // Saves the device context and draws the printed or image legend's
+    // framed box, set up for its text; returns the saved state.
+    int BeginLegendBox(cDC& rDC);
     DataSet* NewDataSet(std::uint32_t n, std::uint32_t nCapacity, unsigned bExplicitX);
     void FreeDataSet(DataSet* pSet);
     static void ComputeExtremes(DataSet* pSet);

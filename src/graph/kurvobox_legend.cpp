@@ -63,7 +63,7 @@ void cKurvoBox::DrawLegendItem(const sDrawItem& rItem)
     rDC.RestoreDC(nSaved);
 }
 
-void cKurvoBox::DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPageRight, int nPageBottom)
+int cKurvoBox::BeginLegendBox(cDC& rDC)
 {
     int nSaved = rDC.SaveDC();
     rDC.SelectPen(m_hAxisPen);
@@ -72,6 +72,12 @@ void cKurvoBox::DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPage
     rDC.SetTextColor(m_crText);
     rDC.SetTextAlign(TA_LEFT | TA_TOP);
     rDC.SetBkMode(TRANSPARENT);
+    return nSaved;
+}
+
+void cKurvoBox::DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPageRight, int nPageBottom)
+{
+    int nSaved = BeginLegendBox(rDC);
 
     const int x0 = m_rcLegend.left, y0 = m_rcLegend.top;
     const int nDpi = m_bLandscape ? rDC.DpiY() : rDC.DpiX();
@@ -128,13 +134,7 @@ void cKurvoBox::DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPage
 void cKurvoBox::DrawImageLegend(cDC& rDC)
 {
     if (!m_bLegend || m_rcLegend.bottom <= m_rcLegend.top) return;
-    int nSaved = rDC.SaveDC();
-    rDC.SelectPen(m_hAxisPen);
-    rDC.SelectBrush(m_hBackBrush);
-    rDC.Rectangle(m_rcLegend.left, m_rcLegend.top, m_rcLegend.right, m_rcLegend.bottom);
-    rDC.SetTextColor(m_crText);
-    rDC.SetTextAlign(TA_LEFT | TA_TOP);
-    rDC.SetBkMode(TRANSPARENT);
+    int nSaved = BeginLegendBox(rDC);
     const int x0 = m_rcLegend.left, th = LineHeight(rDC);
     const int nSampleLen = (int)(rDC.DpiX() * 0.75);
     int r = 0;
