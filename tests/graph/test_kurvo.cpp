@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -63,13 +62,6 @@ protected:
         return sz;
     }
     std::string PathOf(const char* szName) const { return (m_Dir / szName).string(); }
-    static std::string ReadFile(const std::string& sPath)
-    {
-        std::ifstream in(sPath, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     void AddSet(std::vector<float> x, std::vector<float> y, const char* szLabel = nullptr)
     {
         LineFormat fmt{GT_PLOT, MakeRGB(1, 2, 3), 1, 0, szLabel};

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +16,7 @@
 
 #include "graphio/asciidatafile.h"
 #include "support/scripted_platform.h"
+#include "support/file_text.h"
 
 namespace {
 
@@ -37,13 +37,6 @@ protected:
         std::string sPath = Path(szName);
         std::ofstream(sPath, std::ios::binary) << sText;
         return sPath;
-    }
-    static std::string ReadText(const std::string& sPath)
-    {
-        std::ifstream in(sPath, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
     }
     std::vector<std::string> DirEntries() const
     {
@@ -215,7 +208,7 @@ TEST_F(AsciiDataFileTest, WritesExplicitFileWithoutLabelsLine)
     ASSERT_EQ(f.AddDataSet(2, afX, afB, nullptr), 2u);
     std::string sPath = Path("out.txt");
     ASSERT_EQ(f.WriteToFile(sPath.c_str()), 1u);
-    EXPECT_EQ(ReadText(sPath), "ExplicitX\nTitle \"T\"\n"
+    EXPECT_EQ(ReadFileText(sPath), "ExplicitX\nTitle \"T\"\n"
                                "0.000000 , 2.000000 , 0.250000\n"
                                "1.500000 , -3.000000 , 4.000000\n");
 }
@@ -230,7 +223,7 @@ TEST_F(AsciiDataFileTest, WritesLabelsLineWhenAnyDataSetHasALabel)
     ASSERT_EQ(f.AddDataSet(1, nullptr, afC, nullptr), 3u);
     std::string sPath = Path("out.txt");
     ASSERT_EQ(f.WriteToFile(sPath.c_str()), 1u);
-    EXPECT_EQ(ReadText(sPath), "ImplicitX\nHorzAxisLabel \"time\"\n"
+    EXPECT_EQ(ReadFileText(sPath), "ImplicitX\nHorzAxisLabel \"time\"\n"
                                "SetLabels \"\" , \"b\" , \"\"\n"
                                "1.000000 , 2.000000 , 3.000000\n");
 }
@@ -347,7 +340,7 @@ TEST_F(AsciiDataFileTest, FailedWriteKeepsTheOldFile)
     std::signal(SIGXFSZ, pfnOld);
 
     EXPECT_EQ(nResult, 0u);
-    EXPECT_EQ(ReadText(sPath), "ImplicitX\n1\n2\n");
+    EXPECT_EQ(ReadFileText(sPath), "ImplicitX\n1\n2\n");
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"keep.txt"});   // no temporary left behind
 }
 
@@ -359,7 +352,7 @@ TEST_F(AsciiDataFileTest, WriteReplacesFileAndKeepsItsPermissions)
     float afY[1] = {2};
     ASSERT_EQ(f.AddDataSet(1, nullptr, afY, nullptr), 1u);
     ASSERT_EQ(f.WriteToFile(sPath.c_str()), 1u);
-    EXPECT_EQ(ReadText(sPath), "ImplicitX\n2.000000\n");
+    EXPECT_EQ(ReadFileText(sPath), "ImplicitX\n2.000000\n");
     struct stat st;
     ASSERT_EQ(stat(sPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);

@@ -1,33 +1,19 @@
 // Shared pieces of the program tests: the listing as one text, the empty
-// program's text, loading program text and scratch folders.
+// program's text, loading program text and scratch folders (whole files:
+// support/file_text.h).
 #pragma once
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include "program/listing.h"
 #include "support/comma_locale.h"
+#include "support/file_text.h"
 #include "support/engine_fixture.h"
 
 namespace progtest {
-
-inline std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& sText)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << sText;
-}
 
 // Listing lines nFrom..98 as R/S lines.
 inline std::string RunStopLines(unsigned nFrom)

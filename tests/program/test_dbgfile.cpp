@@ -4,30 +4,15 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include "program/dbgfile.h"
 #include "support/scripted_platform.h"
 #include "wintk/application.h"
+#include "support/file_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& sText)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << sText;
-}
 
 struct sBackupCase {
     std::string sPath;
@@ -87,13 +72,13 @@ TEST_F(DbgFile, KeepsThePreviousFileAsTheOlderCopy)
         cDbgFile first(log.c_str(), 1);
         first.printf("run %d\n", 1);
     }
-    WriteAll(m_Dir / "tracelog_older.txt", "stale backup\n");
+    WriteFileText(m_Dir / "tracelog_older.txt", "stale backup\n");
     {
         cDbgFile second(log.c_str(), 1);
         second.printf("run %d\n", 2);
     }
-    EXPECT_EQ(ReadAll(log), "run 2\n");
-    EXPECT_EQ(ReadAll(m_Dir / "tracelog_older.txt"), "run 1\n");
+    EXPECT_EQ(ReadFileText(log), "run 2\n");
+    EXPECT_EQ(ReadFileText(m_Dir / "tracelog_older.txt"), "run 1\n");
 }
 
 TEST_F(DbgFile, TextIsWrittenUnchangedAndCutAt511)
@@ -104,7 +89,7 @@ TEST_F(DbgFile, TextIsWrittenUnchangedAndCutAt511)
         dbg.printf("%s", "100% done %d\n");
         dbg.printf("%s", std::string(600, 'x').c_str());
     }
-    EXPECT_EQ(ReadAll(log), "100% done %d\n" + std::string(511, 'x'));
+    EXPECT_EQ(ReadFileText(log), "100% done %d\n" + std::string(511, 'x'));
 }
 
 TEST_F(DbgFile, RestartsPastTheLimitAndKeepsTheFullPart)
@@ -117,8 +102,8 @@ TEST_F(DbgFile, RestartsPastTheLimitAndKeepsTheFullPart)
         dbg.printf("second\n");
         dbg.printf("third\n");
     }
-    EXPECT_EQ(ReadAll(log), "third\n");
-    EXPECT_EQ(ReadAll(m_Dir / "t_older.txt"), "second\n");
+    EXPECT_EQ(ReadFileText(log), "third\n");
+    EXPECT_EQ(ReadFileText(m_Dir / "t_older.txt"), "second\n");
 }
 
 TEST_F(DbgFile, LimitIsAtMostOneHundred)
@@ -136,7 +121,7 @@ TEST_F(DbgFile, FallsBackToTheTempFolder)
         EXPECT_EQ(fs::path(dbg.m_szPath), m_Dir / "dfltlog.txt");
         dbg.printf("fallback\n");
     }
-    EXPECT_EQ(ReadAll(m_Dir / "dfltlog.txt"), "fallback\n");
+    EXPECT_EQ(ReadFileText(m_Dir / "dfltlog.txt"), "fallback\n");
     EXPECT_EQ(QuitPosted(), 0u);
 }
 
@@ -177,7 +162,7 @@ TEST_F(DbgFile, FailedReopenAfterTheLimitIsFatal)
     EXPECT_EQ(platform.Calls("MessageBox")[0].sCaption, "FATAL ERROR in cDbgFile::printf()");
     EXPECT_EQ(platform.Messages()[0], "couldn't fopen() the output file named:\n" + log.string());
     EXPECT_EQ(QuitPosted(), 1u);
-    EXPECT_EQ(ReadAll(m_Dir.string() + "_moved/t.txt"), "kept\n");
+    EXPECT_EQ(ReadFileText(m_Dir.string() + "_moved/t.txt"), "kept\n");
 }
 
 }  // namespace

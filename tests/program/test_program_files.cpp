@@ -7,9 +7,7 @@
 #include "program_test_support.h"
 #include "wintk/application.h"
 
-using progtest::ReadFile;
 using progtest::RunStopLines;
-using progtest::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,7 +26,7 @@ class ProgramFile : public cProgramFixture {};
 TEST_F(ProgramFile, SevenLineFileLoadsAsDocumentedAndSavesUnchanged)
 {
     fs::path file = m_Dir / "seven.txt";
-    WriteFile(file, g_szSevenLines);
+    WriteFileText(file, g_szSevenLines);
     m_Platform.AnswerMessageBox(IDOK);
 
     ASSERT_EQ(m_pCalc->LoadProgram(file.c_str()), 1u);
@@ -59,7 +57,7 @@ TEST_F(ProgramFile, SevenLineFileLoadsAsDocumentedAndSavesUnchanged)
 
     fs::path saved = m_Dir / "saved.txt";
     ASSERT_EQ(m_pCalc->WriteProgram(saved.c_str()), 1u);
-    EXPECT_EQ(ReadFile(saved), g_szSevenLines);
+    EXPECT_EQ(ReadFileText(saved), g_szSevenLines);
 }
 
 // One source line and what the reader makes of it.
@@ -223,7 +221,7 @@ TEST_F(ProgramFile, TrailingRunStopLinesAreNotSaved)
         Load(c.sFile);
         fs::path out = m_Dir / "out.txt";
         ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
-        EXPECT_EQ(ReadFile(out), c.sSaved) << c.sFile;
+        EXPECT_EQ(ReadFileText(out), c.sSaved) << c.sFile;
     }
 }
 
@@ -241,7 +239,7 @@ TEST_F(ProgramFile, CommentsKeepTheirBytesInEitherEncoding)
         Load(sFile);
         fs::path out = m_Dir / "out.txt";
         ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
-        EXPECT_EQ(ReadFile(out), sFile);
+        EXPECT_EQ(ReadFileText(out), sFile);
         EXPECT_EQ(ProgLineText(Line(2).nListLine), "02 RTN");
     }
     // The listing shows the Latin-1 text as the characters it means.
@@ -254,7 +252,7 @@ TEST_F(ProgramFile, CommentsKeepTheirBytesInEitherEncoding)
     fs::path out = m_Dir / "new.txt";
     ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
     EXPECT_EQ(m_pCalc->m_bLatin1File, 0u);
-    EXPECT_EQ(ReadFile(out), "RTN\n");
+    EXPECT_EQ(ReadFileText(out), "RTN\n");
 }
 
 TEST_F(ProgramFile, KeyedProgramIsSavedAsItsInstructionText)
@@ -263,7 +261,7 @@ TEST_F(ProgramFile, KeyedProgramIsSavedAsItsInstructionText)
     ASSERT_EQ(m_pCalc->RecordInstruction("x<>y"), 1u);
     fs::path out = m_Dir / "keyed.txt";
     ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
-    EXPECT_EQ(ReadFile(out), "x<>y\n");
+    EXPECT_EQ(ReadFileText(out), "x<>y\n");
 }
 
 TEST_F(ProgramFile, UnreadableFileChangesNothing)
@@ -322,17 +320,17 @@ TEST_F(ProgramSaveFailure, FullFileSystemLeavesThePreviousFile)
         GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
     m_bMounted = true;
     fs::path file = m_Dir / "prog.txt";
-    WriteFile(file, "LBL 1\nRTN\n");
+    WriteFileText(file, "LBL 1\nRTN\n");
     Load(BigProgram());
     ExpectSaveFails(file);
-    EXPECT_EQ(ReadFile(file), "LBL 1\nRTN\n");
+    EXPECT_EQ(ReadFileText(file), "LBL 1\nRTN\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(ProgramSaveFailure, FileSizeLimitLeavesThePreviousFile)
 {
     fs::path file = m_Dir / "prog.txt";
-    WriteFile(file, "LBL 1\nRTN\n");
+    WriteFileText(file, "LBL 1\nRTN\n");
     Load(BigProgram());
     struct rlimit old;
     getrlimit(RLIMIT_FSIZE, &old);
@@ -343,7 +341,7 @@ TEST_F(ProgramSaveFailure, FileSizeLimitLeavesThePreviousFile)
     ExpectSaveFails(file);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, pfnOld);
-    EXPECT_EQ(ReadFile(file), "LBL 1\nRTN\n");
+    EXPECT_EQ(ReadFileText(file), "LBL 1\nRTN\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()), 1);
 }
 
@@ -378,7 +376,7 @@ TEST_F(ProgramCommands, AskSaveChangesAnswers)
 TEST_F(ProgramCommands, OpenLoadsTheChosenFileAndKeepsTheFilter)
 {
     fs::path file = m_Dir / "prog.asc";
-    WriteFile(file, "LBL 2\n");
+    WriteFileText(file, "LBL 2\n");
     m_Platform.AnswerFileDialog(file.string(), 2);
     ASSERT_EQ(m_pCalc->OpenProgram(), 1u);
     EXPECT_STREQ(m_pCalc->m_szFileName, file.c_str());
@@ -426,7 +424,7 @@ TEST_F(ProgramCommands, SaveAsWritesAndNamesTheProgram)
     ASSERT_EQ(m_pCalc->SaveProgram(), 1u);   // untitled: Save goes through Save As
     EXPECT_STREQ(m_pCalc->m_szFileName, file.c_str());
     EXPECT_EQ(m_pCalc->m_bModified, 0u);
-    EXPECT_EQ(ReadFile(file), "LBL 3\nRTN\n");
+    EXPECT_EQ(ReadFileText(file), "LBL 3\nRTN\n");
 }
 
 TEST_F(ProgramCommands, NewAsksBeforeDiscardingAModifiedProgram)
@@ -457,7 +455,7 @@ TEST_F(ProgramCommands, NewAsksBeforeDiscardingAModifiedProgram)
     std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "%s", file.c_str());
     m_Platform.AnswerMessageBox(IDYES);
     ASSERT_EQ(m_pCalc->NewProgram(), 1u);
-    EXPECT_EQ(ReadFile(file), "LBL 3\nRTN\n");
+    EXPECT_EQ(ReadFileText(file), "LBL 3\nRTN\n");
     EXPECT_EQ(Listing(), progtest::EmptyProgramText());
 
     // An unmodified program is cleared without a question.

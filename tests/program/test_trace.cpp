@@ -5,7 +5,6 @@
 #include <sstream>
 #include "program_test_support.h"
 
-using progtest::ReadFile;
 
 namespace {
 
@@ -28,7 +27,7 @@ protected:
     std::vector<std::string> TraceLines(const char* szFile = "tracelog.txt")
     {
         std::vector<std::string> a;
-        std::istringstream in(ReadFile(m_Dir / szFile));
+        std::istringstream in(ReadFileText(m_Dir / szFile));
         for (std::string s; std::getline(in, s);) a.push_back(s);
         return a;
     }

@@ -2,32 +2,17 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "wintk/safefile.h"
+#include "support/file_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& sText)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << sText;
-}
 
 class SafeWrite : public ::testing::Test {
 protected:
@@ -60,11 +45,11 @@ TEST_F(SafeWrite, CreatesAndReplacesKeepingTheMode)
 {
     fs::path file = m_Dir / "prog.txt";
     ASSERT_EQ(WriteFileSafely(file.c_str(), "LBL 1\n", 6), 1u);
-    EXPECT_EQ(ReadAll(file), "LBL 1\n");
+    EXPECT_EQ(ReadFileText(file), "LBL 1\n");
 
     chmod(file.c_str(), 0640);
     ASSERT_EQ(WriteFileSafely(file.c_str(), "RTN\n", 4), 1u);
-    EXPECT_EQ(ReadAll(file), "RTN\n");
+    EXPECT_EQ(ReadFileText(file), "RTN\n");
     struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -75,11 +60,11 @@ TEST_F(SafeWrite, WritesThroughALink)
 {
     fs::path target = m_Dir / "real.txt";
     fs::path link = m_Dir / "link.txt";
-    WriteAll(target, "old\n");
+    WriteFileText(target, "old\n");
     fs::create_symlink(target, link);
     ASSERT_EQ(WriteFileSafely(link.c_str(), "new\n", 4), 1u);
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadAll(target), "new\n");
+    EXPECT_EQ(ReadFileText(target), "new\n");
 }
 
 TEST_F(SafeWrite, FailsOnAFullDevice)
@@ -96,7 +81,7 @@ TEST_F(SafeWrite, FailsWithoutAFolder)
 TEST_F(SafeWrite, FileSizeLimitLeavesTheOldFile)
 {
     fs::path file = m_Dir / "prog.txt";
-    WriteAll(file, "old program\n");
+    WriteFileText(file, "old program\n");
     std::string sBig(4096, 'x');
 
     struct rlimit old;
@@ -110,7 +95,7 @@ TEST_F(SafeWrite, FileSizeLimitLeavesTheOldFile)
     std::signal(SIGXFSZ, pfnOld);
 
     EXPECT_EQ(bOk, 0u);
-    EXPECT_EQ(ReadAll(file), "old program\n");
+    EXPECT_EQ(ReadFileText(file), "old program\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"prog.txt"});
 }
 
@@ -120,11 +105,11 @@ TEST_F(SafeWrite, FullFileSystemLeavesTheOldFile)
         GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
     m_bMounted = true;
     fs::path file = m_Dir / "prog.txt";
-    WriteAll(file, "old program\n");
+    WriteFileText(file, "old program\n");
     std::string sBig(256 * 1024, 'y');
 
     EXPECT_EQ(WriteFileSafely(file.c_str(), sBig.data(), sBig.size()), 0u);
-    EXPECT_EQ(ReadAll(file), "old program\n");
+    EXPECT_EQ(ReadFileText(file), "old program\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"prog.txt"});
 }
 
