@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
+#include "support/pdf_text.h"
 #include "support/scripted_platform.h"
 #include "wintk/application.h"
 #include "wintk/basewindow.h"
@@ -20,38 +21,6 @@
 #include "wintk/printeditbox.h"
 
 namespace {
-
-std::string RunCommand(const std::string& sCommand)
-{
-    std::string sOut;
-    FILE* p = popen(sCommand.c_str(), "r");
-    if (!p) return sOut;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) sOut.append(buf, n);
-    pclose(p);
-    return sOut;
-}
-
-int PdfPages(const std::string& sPdf)
-{
-    std::istringstream in(RunCommand("pdfinfo '" + sPdf + "' 2>/dev/null"));
-    std::string sLine;
-    while (std::getline(in, sLine))
-        if (sLine.rfind("Pages:", 0) == 0) return std::stoi(sLine.substr(6));
-    return 0;
-}
-
-// The words of one page, in reading order.
-std::vector<std::string> PageWords(const std::string& sPdf, int nPage)
-{
-    std::istringstream in(RunCommand("pdftotext -raw -f " + std::to_string(nPage) + " -l " + std::to_string(nPage) + " '" +
-                              sPdf + "' - 2>/dev/null"));
-    std::vector<std::string> a;
-    std::string w;
-    while (in >> w) a.push_back(w);
-    return a;
-}
 
 std::string RowName(int i)
 {
@@ -106,7 +75,7 @@ protected:
         platform.AnswerPrintDialog(Pdf("probe.pdf"));
         EXPECT_EQ(PrintEditBox(m_Box), 1u);
         std::vector<std::string> aFirst = PageWords(Pdf("probe.pdf"), 1);
-        int nPages = PdfPages(Pdf("probe.pdf"));
+        int nPages = PdfInfo(Pdf("probe.pdf")).nPages;
         EXPECT_EQ(platform.m_LastPrintRequest.nMaxPage, (unsigned)nPages);
         EXPECT_EQ(platform.m_LastPrintRequest.nToPage, (unsigned)nPages);
         EXPECT_EQ(platform.m_LastPrintRequest.nFromPage, 1u);
@@ -129,7 +98,7 @@ TEST_F(PrintEditBoxTest, EveryLineIsPrintedOnceInOrderAcrossThePages)
     int nPerPage = LinesPerPage(100);
     ASSERT_GT(nPerPage, 10);
     ASSERT_LT(nPerPage, 50) << "the margins should give several pages";
-    int nPages = PdfPages(Pdf("probe.pdf"));
+    int nPages = PdfInfo(Pdf("probe.pdf")).nPages;
     EXPECT_EQ(nPages, (100 + nPerPage - 1) / nPerPage);
     std::vector<std::string> aAll;
     for (int p = 1; p <= nPages; p++) {
@@ -148,12 +117,12 @@ TEST_F(PrintEditBoxTest, PageRangePrintsOnlyThosePages)
 {
     Fill(100);
     int n = LinesPerPage(100);
-    ASSERT_GE(PdfPages(Pdf("probe.pdf")), 3);
+    ASSERT_GE(PdfInfo(Pdf("probe.pdf")).nPages, 3);
     cScriptedPlatform platform;
     platform.AnswerDefaultPrinter(Pdf("default.pdf"));
     platform.AnswerPrintDialog(Pdf("range.pdf"), 2, 3, 1, 1);
     EXPECT_EQ(PrintEditBox(m_Box), 1u);
-    ASSERT_EQ(PdfPages(Pdf("range.pdf")), 2);
+    ASSERT_EQ(PdfInfo(Pdf("range.pdf")).nPages, 2);
     EXPECT_EQ(PageWords(Pdf("range.pdf"), 1), Rows(n, 2 * n));
     EXPECT_EQ(PageWords(Pdf("range.pdf"), 2), Rows(2 * n, std::min(3 * n, 100)));
 }
@@ -176,7 +145,7 @@ TEST_F(PrintEditBoxTest, CopiesWithAndWithoutCollation)
         platform.AnswerDefaultPrinter(Pdf("default.pdf"));
         platform.AnswerPrintDialog(Pdf(c.szFile), 1, 2, 3, c.bCollate);
         EXPECT_EQ(PrintEditBox(m_Box), 1u);
-        ASSERT_EQ(PdfPages(Pdf(c.szFile)), 6);
+        ASSERT_EQ(PdfInfo(Pdf(c.szFile)).nPages, 6);
         for (int i = 0; i < 6; i++) {
             int p = c.aPageOrder[(size_t)i];
             EXPECT_EQ(PageWords(Pdf(c.szFile), i + 1), Rows((p - 1) * n, p * n)) << "sheet " << i + 1;
@@ -226,7 +195,7 @@ TEST_F(PrintEditBoxTest, LandscapeTurnsTheTextWithTheFirstLineAtTheRightEdge)
     platform.AnswerDefaultPrinter(Pdf("default.pdf"));
     platform.AnswerPrintDialog(Pdf("landscape.pdf"));
     EXPECT_EQ(PrintEditBox(m_Box), 1u);
-    ASSERT_EQ(PdfPages(Pdf("landscape.pdf")), 1);
+    ASSERT_EQ(PdfInfo(Pdf("landscape.pdf")).nPages, 1);
     std::string sInfo = RunCommand("pdfinfo '" + Pdf("landscape.pdf") + "'");
     std::vector<sWordBox> a = PageBoxes(Pdf("landscape.pdf"), 1);
     ASSERT_EQ(a.size(), 20u) << sInfo;
@@ -310,7 +279,7 @@ TEST_F(PrintEditBoxTest, CancelInTheAbortDialogStopsAfterTheCurrentPage)
     EXPECT_EQ(PrintAborted(), 1u);
     EXPECT_EQ(m_Parent.IsEnabled(), 1u);
     EXPECT_EQ(PrintAbortDialogOpen(), 0u);
-    EXPECT_EQ(PdfPages(Pdf("aborted.pdf")), 1);
+    EXPECT_EQ(PdfInfo(Pdf("aborted.pdf")).nPages, 1);
 }
 
 }  // namespace
