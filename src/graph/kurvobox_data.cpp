@@ -288,13 +288,7 @@ unsigned cKurvoBox::SetLineFormat(unsigned k, std::uint32_t nType, tColorRef crC
 {
     DataSet* p = GetDataSet(k);
     if (!p) return 0;
-    char* pszLabel = nullptr;
-    if (szLabel) {
-        pszLabel = StrDupRetry(szLabel);
-        if (!pszLabel) return 0;
-    }
-    delete[] p->m_pszLabel;
-    p->m_pszLabel = pszLabel;
+    if (!ReplaceText(&p->m_pszLabel, szLabel)) return 0;
     p->m_nType = ValidType(nType);
     p->m_crColour = crColour;
     p->m_nWidth = ValidWidth(nWidth);

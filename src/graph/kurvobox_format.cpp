@@ -14,23 +14,6 @@
 #include "wintk/menu.h"
 #include "wintk/pen.h"
 
-namespace {
-
-// Replaces *ppsz by a copy of sz (null stays null). 0 when the copy failed.
-unsigned ReplaceText(char** ppsz, const char* sz)
-{
-    char* pszNew = nullptr;
-    if (sz) {
-        pszNew = StrDupRetry(sz);
-        if (!pszNew) return 0;
-    }
-    delete[] *ppsz;
-    *ppsz = pszNew;
-    return 1;
-}
-
-}  // namespace
-
 void cKurvoBox::FreePen(cPen* pPen)
 {
     delete pPen;

@@ -420,20 +420,12 @@ unsigned cAsciiDataFile::GetHorzAxisLabel(char* szBuf, unsigned nSize) const
 
 unsigned cAsciiDataFile::SetTitle(const char* szText)
 {
-    char* psz = szText ? StrDupRetry(szText) : nullptr;
-    if (szText && !psz) return 0;
-    delete[] m_pszTitle;
-    m_pszTitle = psz;
-    return 1;
+    return ReplaceText(&m_pszTitle, szText);
 }
 
 unsigned cAsciiDataFile::SetHorzAxisLabel(const char* szText)
 {
-    char* psz = szText ? StrDupRetry(szText) : nullptr;
-    if (szText && !psz) return 0;
-    delete[] m_pszHorzLabel;
-    m_pszHorzLabel = psz;
-    return 1;
+    return ReplaceText(&m_pszHorzLabel, szText);
 }
 
 // ---------------------------------------------------------------------------

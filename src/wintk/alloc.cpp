@@ -60,3 +60,15 @@ char* StrDupRetry(const char* sz)
     if (p) std::memcpy(p, sz, n);
     return p;
 }
+
+unsigned ReplaceText(char** ppsz, const char* sz)
+{
+    char* pszNew = nullptr;
+    if (sz) {
+        pszNew = StrDupRetry(sz);
+        if (!pszNew) return 0;
+    }
+    delete[] *ppsz;
+    *ppsz = pszNew;
+    return 1;
+}

@@ -34,6 +34,10 @@ void* AllocZeroRetry(std::size_t nCount, std::size_t nSize);
 // delete[]. Null after Cancel.
 char* StrDupRetry(const char* sz);
 
+// Replaces the owned text *ppsz (delete[]) by a copy of sz; a null sz leaves
+// null. sz may be *ppsz itself. 0, with *ppsz unchanged, when the copy failed.
+unsigned ReplaceText(char** ppsz, const char* sz);
+
 // new T(args...) under the retry rule; release with delete.
 template <class T, class... A>
 T* NewRetry(A&&... args)

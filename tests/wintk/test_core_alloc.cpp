@@ -73,6 +73,14 @@ const sHelperCase g_aHelpers[] = {
          delete[] p;
          return b;
      }},
+    {"ReplaceText", [] {
+         char* psz = new char[4]{'o', 'l', 'd', '\0'};   // not through the injector
+         unsigned bOk = ReplaceText(&psz, "Vantel");
+         // Without memory the old text stays; 2 reports a wrong text either way.
+         unsigned bRight = std::strcmp(psz, bOk ? "Vantel" : "old") == 0;
+         delete[] psz;
+         return bRight ? bOk : 2u;
+     }},
 };
 
 TEST_F(CoreRetryRule, RetryTriesAgainUntilTheAllocationSucceeds)
@@ -105,6 +113,15 @@ TEST_F(CoreRetryRule, CancelPostsQuitAndReturnsNull)
         EXPECT_EQ(PostedQuitCode(), 0);
         SetAllocFailures(0);
     }
+}
+
+TEST_F(CoreRetryRule, ReplaceTextTakesItsOwnTextAndNull)
+{
+    char* psz = StrDupRetry("abc");
+    ASSERT_EQ(ReplaceText(&psz, psz), 1u);
+    EXPECT_STREQ(psz, "abc");
+    ASSERT_EQ(ReplaceText(&psz, nullptr), 1u);
+    EXPECT_EQ(psz, nullptr);
 }
 
 TEST_F(CoreRetryRule, NoQuestionWhenMemoryIsThere)
