@@ -314,6 +314,9 @@ public:
     // nSkip on; comment and rejected lines keep their text.
     unsigned RenumberListing(unsigned nSkip, int nDelta);
     void MakeRoomAfterCurrent();                 // line 98 lost, the rest moves down
+    // The new current line into the listing below the previous one's, the
+    // rest renumbered; marks the program modified and highlights the line.
+    unsigned ListNewCurrentLine(const char* szText);
     void LineDisplayText(unsigned nLine, char szOut[21]) const;   // "%02u %s[ %s]"
     // Execution helpers.
     unsigned IsJumpLine(unsigned nLine) const;   // GTO, GTO i, GSB, GSB i, RTN

@@ -130,13 +130,17 @@ unsigned cVantel::RecordInstruction(const char* szFormat, ...)
     rLine.nOperand = nOperand;
     CopyCut(rLine.szMnemonic, sizeof rLine.szMnemonic, szMnemonic);
     CopyCut(rLine.szOperand, sizeof rLine.szOperand, szOperand);
-    rLine.nListLine = m_aProgLine[m_nCurLine - 1].nListLine + 1;
+    return ListNewCurrentLine(szText);
+}
 
+unsigned cVantel::ListNewCurrentLine(const char* szText)
+{
+    ProgLine& rLine = m_aProgLine[m_nCurLine];
+    rLine.nListLine = m_aProgLine[m_nCurLine - 1].nListLine + 1;
     char szListLine[32];
     std::snprintf(szListLine, sizeof szListLine, "%02u %s\r\n", m_nCurLine, szText);
     ListingInsert(m_pProgList, rLine.nListLine, szListLine);
     RenumberListing(rLine.nListLine + 1, +1);
-
     m_bModified = 1;
     HighlightProgLine(m_nCurLine);
     return 1;
@@ -158,16 +162,7 @@ unsigned cVantel::InsertNumberLine(const char* szText)
     rLine.nOperand = 0;
     CopyCut(rLine.szMnemonic, sizeof rLine.szMnemonic, szText);
     rLine.szOperand[0] = '\0';
-    rLine.nListLine = m_aProgLine[m_nCurLine - 1].nListLine + 1;
-
-    char szListLine[32];
-    std::snprintf(szListLine, sizeof szListLine, "%02u %s\r\n", m_nCurLine, rLine.szMnemonic);
-    ListingInsert(m_pProgList, rLine.nListLine, szListLine);
-    RenumberListing(rLine.nListLine + 1, +1);
-
-    m_bModified = 1;
-    HighlightProgLine(m_nCurLine);
-    return 1;
+    return ListNewCurrentLine(rLine.szMnemonic);
 }
 
 unsigned cVantel::ReplaceNumberLine(const char* szText)
