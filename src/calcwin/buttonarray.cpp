@@ -105,15 +105,6 @@ unsigned cButtonArray::AddDisplayArea(int x, int y, int nWidth, int nHeight)
     return m_aDisplays.AppendRect(sRect{x, y, x + nWidth, y + nHeight}) ? 1 : 0;
 }
 
-void cButtonArray::SetSwitchPosition(unsigned nIndex, unsigned bRight)
-{
-    const sRect* pRc = SwitchRect((int)nIndex);
-    if (!pRc) return;
-    int nMax = pRc->right - pRc->left - m_anKnobWidth[nIndex];
-    m_anKnobPos[nIndex] = bRight && nMax > 0 ? nMax : 0;
-    Invalidate(*pRc);
-}
-
 const sRect* cButtonArray::KeyRect(int nIndex) const
 {
     int i = 0;

@@ -49,9 +49,6 @@ public:
     const sRect* KeyRectOf(unsigned nKey) const { return nKey ? KeyRect((int)nKey - 1) : nullptr; }
     const sRect* SwitchRectOf(unsigned nIndex) const { return SwitchRect((int)nIndex); }
     int DraggedSwitch() const { return m_nDragged; }
-    // Puts a switch's knob at one end without firing (the owner keeps the
-    // picture in step with its own state).
-    void SetSwitchPosition(unsigned nIndex, unsigned bRight);
 
     // The context to draw the display text with: the paint context while
     // the keypad paints (the display callback runs inside the paint), else

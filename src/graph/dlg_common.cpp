@@ -91,12 +91,6 @@ cUpDown::cUpDown(QWidget* pParent, unsigned nId, QLineEdit* pBuddy, long nMin, l
     connect(pDown, &QToolButton::clicked, this, [this] { Step(-1); });
 }
 
-void cUpDown::SetRange(long nMin, long nMax)
-{
-    m_nMin = nMin;
-    m_nMax = nMax;
-}
-
 void cUpDown::Step(int nDelta)
 {
     if (m_nMax < m_nMin) return;

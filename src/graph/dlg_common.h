@@ -63,7 +63,6 @@ protected:
 class cUpDown : public QWidget {
 public:
     cUpDown(QWidget* pParent, unsigned nId, QLineEdit* pBuddy, long nMin, long nMax);
-    void SetRange(long nMin, long nMax);
     void Step(int nDelta);
 
 private:

@@ -516,14 +516,6 @@ unsigned cBaseWindow::IsMinimised() const
     return p && p->isMinimized() ? 1 : 0;
 }
 
-void cBaseWindow::BringToFront()
-{
-    if (QWidget* p = OuterOf(this, m_pImpl)) {
-        p->raise();
-        if (p->isWindow()) p->activateWindow();
-    }
-}
-
 int cBaseWindow::ClientWidth() const { return m_hWnd ? m_hWnd->width() : 0; }
 int cBaseWindow::ClientHeight() const { return m_hWnd ? m_hWnd->height() : 0; }
 
@@ -555,13 +547,6 @@ sPoint cBaseWindow::ClientToScreen(sPoint pt) const
 {
     if (!m_hWnd) return pt;
     QPoint q = m_hWnd->mapToGlobal(QPoint(pt.x, pt.y));
-    return sPoint{q.x(), q.y()};
-}
-
-sPoint cBaseWindow::ScreenToClient(sPoint pt) const
-{
-    if (!m_hWnd) return pt;
-    QPoint q = m_hWnd->mapFromGlobal(QPoint(pt.x, pt.y));
     return sPoint{q.x(), q.y()};
 }
 

@@ -109,7 +109,6 @@ public:
     void Minimise();
     void Restore();              // from minimised (or hidden) to normal, shown
     unsigned IsMinimised() const;
-    void BringToFront();
 
     // Client area size and rectangle (0 without a window); window rectangle
     // in screen coordinates including the frame where known.
@@ -122,7 +121,6 @@ public:
     void SetClientSize(int nWidth, int nHeight);
     // Client position to screen position and back.
     sPoint ClientToScreen(sPoint pt) const;
-    sPoint ScreenToClient(sPoint pt) const;
 
     // Repaint requests (never paint at once).
     void Invalidate();

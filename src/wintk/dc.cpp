@@ -226,8 +226,6 @@ cFont* cDC::SelectFont(cFont* pFont)
 }
 
 cPen* cDC::CurrentPen() const { return m_pImpl ? m_pImpl->st.pPen : nullptr; }
-cBrush* cDC::CurrentBrush() const { return m_pImpl ? m_pImpl->st.pBrush : nullptr; }
-cFont* cDC::CurrentFont() const { return m_pImpl ? m_pImpl->st.pFont : nullptr; }
 
 tColorRef cDC::SetTextColor(tColorRef cr)
 {
@@ -245,7 +243,6 @@ tColorRef cDC::SetBkColor(tColorRef cr)
     m_pImpl->st.crBk = cr & 0xFFFFFF;
     return crOld;
 }
-tColorRef cDC::GetBkColor() const { return m_pImpl ? m_pImpl->st.crBk : CLR_INVALID; }
 
 int cDC::SetBkMode(int nMode)
 {
@@ -263,7 +260,6 @@ unsigned cDC::SetTextAlign(unsigned nAlign)
     m_pImpl->st.nAlign = nAlign;
     return nOld;
 }
-unsigned cDC::GetTextAlign() const { return m_pImpl ? m_pImpl->st.nAlign : 0; }
 
 int cDC::SetROP2(int nMode)
 {
@@ -276,7 +272,6 @@ int cDC::SetROP2(int nMode)
     m_pImpl->st.nRop = nMode;
     return nOld;
 }
-int cDC::GetROP2() const { return m_pImpl ? m_pImpl->st.nRop : 0; }
 
 int cDC::SaveDC()
 {
@@ -342,5 +337,4 @@ int cDC::GetClipBox(sRect& rRect) const
     return pEff ? RegionKind(*pEff) : SIMPLEREGION;
 }
 
-QPainter* cDC::Painter() const { return m_pImpl ? m_pImpl->pPainter : nullptr; }
 QImage* cDC::Image() const { return m_pImpl ? m_pImpl->pImage : nullptr; }

@@ -100,18 +100,13 @@ public:
     cBrush* SelectBrush(cBrush* pBrush);
     cFont* SelectFont(cFont* pFont);
     cPen* CurrentPen() const;
-    cBrush* CurrentBrush() const;
-    cFont* CurrentFont() const;
     tColorRef SetTextColor(tColorRef cr);
     tColorRef GetTextColor() const;
     tColorRef SetBkColor(tColorRef cr);
-    tColorRef GetBkColor() const;
     int SetBkMode(int nMode);
     int GetBkMode() const;
     unsigned SetTextAlign(unsigned nAlign);
-    unsigned GetTextAlign() const;
     int SetROP2(int nMode);          // R2_COPYPEN or R2_NOTXORPEN (others as listed)
-    int GetROP2() const;
 
     // Saves the attributes, selected objects, clip and position; returns the
     // new save level (1, 2, ...) or 0. RestoreDC(n) returns to level n; a
@@ -134,8 +129,6 @@ public:
     unsigned Polyline(const sPoint* aPoints, int nCount);
     // nPolys polylines; anCounts[i] points each, taken in turn from aPoints.
     unsigned PolyPolyline(const sPoint* aPoints, const std::uint32_t* anCounts, int nPolys);
-    // Filled with the brush (alternate rule), outlined with the pen.
-    unsigned Polygon(const sPoint* aPoints, int nCount);
     unsigned PolyPolygon(const sPoint* aPoints, const int* anCounts, int nPolys);
     unsigned Rectangle(int nLeft, int nTop, int nRight, int nBottom);
     // Fills with the brush only (no pen, raster mode ignored).
@@ -164,7 +157,6 @@ public:
                     int ySrc, std::uint32_t nRop = SRCCOPY);
 
     // Toolkit internals (for the toolkit's and window classes' .cpp files).
-    QPainter* Painter() const;
     QImage* Image() const;           // null when not drawing into an image
 
 protected:

@@ -150,15 +150,6 @@ unsigned cDC::PolyPolyline(const sPoint* aPoints, const std::uint32_t* anCounts,
     return 1;
 }
 
-unsigned cDC::Polygon(const sPoint* aPoints, int nCount)
-{
-    if (!m_pImpl || !aPoints || nCount < 2) return 0;
-    if (!Begin(*m_pImpl, 1)) return 1;
-    QPolygon poly = ToPolygon(aPoints, nCount);
-    Stroke(*m_pImpl, [&] { m_pImpl->pPainter->drawPolygon(poly, Qt::OddEvenFill); });
-    return 1;
-}
-
 unsigned cDC::PolyPolygon(const sPoint* aPoints, const int* anCounts, int nPolys)
 {
     if (!m_pImpl || !aPoints || !anCounts || nPolys < 1) return 0;

@@ -302,8 +302,3 @@ int cListBox::OuterHeightForClient(int nClient) const
     if (!m_pList || !m_pList->pList) return nClient;
     return nClient + 2 * m_pList->pList->frameWidth();
 }
-
-void cListBox::Redraw()
-{
-    if (m_pList && m_pList->pList) m_pList->pList->viewport()->update();
-}

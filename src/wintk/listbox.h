@@ -59,8 +59,6 @@ public:
     int HorizontalExtent() const;
     // Window height that gives a client area of nClient pixels.
     int OuterHeightForClient(int nClient) const;
-    // Repaints every item (after the owner changed what they show).
-    void Redraw();
 
 private:
     sListImpl* m_pList;
