@@ -3,12 +3,7 @@
 #include "wintk/stringtable.h"
 
 namespace {
-struct sHelpString {
-    unsigned nId;
-    const char* szText;
-};
-
-const sHelpString g_aHelp[] = {
+const sStringEntry g_aHelp[] = {
     {101, "Creates a new program"},
     {102, "Opens an existing program"},
     {103, "Saves the current program"},
@@ -32,17 +27,7 @@ const sHelpString g_aHelp[] = {
 };
 }  // namespace
 
-const char* CalcMenuHelpText(unsigned nId)
-{
-    for (const sHelpString& r : g_aHelp)
-        if (r.nId == nId) return r.szText;
-    return nullptr;
-}
-
 void RegisterCalcMenuHelp()
 {
-    sStringEntry aEntries[sizeof g_aHelp / sizeof g_aHelp[0]];
-    unsigned n = 0;
-    for (const sHelpString& r : g_aHelp) aEntries[n++] = sStringEntry{r.nId, r.szText};
-    AddStrings(aEntries, n);
+    AddStrings(g_aHelp, sizeof g_aHelp / sizeof g_aHelp[0]);
 }

@@ -2,8 +2,5 @@
 // the toolbar tooltips (ids 101 to 602 are the command ids).
 #pragma once
 
-// The text for a command id, or null when the table has none.
-const char* CalcMenuHelpText(unsigned nId);
-
 // Makes the table the one the status bar and toolbar tooltips read.
 void RegisterCalcMenuHelp();

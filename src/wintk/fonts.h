@@ -28,5 +28,3 @@ cFont* CreatePointFont(cDC& rDC, const char* szFace, int nSize10, int nWidth, in
                        unsigned bBold, unsigned bItalic, unsigned bUnderline, unsigned bStrikeOut,
                        unsigned bForScreen);
 
-// The current font's height, plus its external leading when asked.
-int TextHeight(cDC& rDC, unsigned bExternalLeading);

@@ -23,5 +23,3 @@ int MessageBoxF(cBaseWindow* pOwner, const char* szCaption, unsigned nType, cons
     va_end(args);
     return n;
 }
-
-const char* LastMessageText() { return s_szMessage; }

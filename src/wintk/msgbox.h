@@ -10,5 +10,3 @@ int MessageBoxF(cBaseWindow* pOwner, const char* szCaption, unsigned nType, cons
     __attribute__((format(printf, 4, 5)));
 int MessageBoxV(cBaseWindow* pOwner, const char* szCaption, unsigned nType, const char* szFormat,
                 va_list args);
-// The text of the last MessageBoxF (the shared buffer).
-const char* LastMessageText();

@@ -63,10 +63,3 @@ cFont* CreatePointFont(cDC& rDC, const char* szFace, int nSize10, int nWidth, in
     if (nSaved) rDC.RestoreDC(nSaved);
     return pFont;
 }
-
-int TextHeight(cDC& rDC, unsigned bExternalLeading)
-{
-    sTextMetric tm{};
-    if (!rDC.GetTextMetrics(tm)) return 0;
-    return tm.nHeight + (bExternalLeading ? tm.nExternalLeading : 0);
-}

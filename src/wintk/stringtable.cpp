@@ -36,8 +36,6 @@ unsigned AddStrings(const sStringEntry* aEntries, unsigned nCount)
     return 1;
 }
 
-void ClearStringTable() { Table().clear(); }
-
 unsigned LoadString(unsigned nId, char* szBuffer, unsigned nSize)
 {
     if (!szBuffer || !nSize) return 0;

@@ -12,8 +12,6 @@ struct sStringEntry {
 // memory ran out (retry rule).
 unsigned AddStrings(const sStringEntry* aEntries, unsigned nCount);
 unsigned AddString(unsigned nId, const char* szText);
-// Empties the table.
-void ClearStringTable();
 
 // Copies entry nId into szBuffer (at most nSize - 1 characters, always
 // terminated) and returns its length; 0 and "" when there is no such entry.
