@@ -2,6 +2,7 @@
 // or GIF writer.
 #include "graph/graph_image.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -46,15 +47,18 @@ unsigned CreateImageFile(cKurvoBox* pBox, unsigned bGif)
         ImageNameWithoutExtension(rBox.m_szImageFile, szPath);
         if (FileDialog(0, szPath, bGif ? g_szGifFilter : g_szBmpFilter, &rBox.m_nImageFilter)) {
             std::snprintf(rBox.m_szImageFile, sizeof rBox.m_szImageFile, "%s", szPath);
-            // The writers report failure only by their result; a failed
-            // write leaves any earlier file as it was.
+            // A failed write leaves any earlier file as it was; the user
+            // still has to hear that the picture is not there.
             cDib dib;
+            errno = 0;
+            unsigned bWritten = 0;
             if (bGif) {
                 if (ReadDib(*pBitmap, 24, dib))
-                    ExportGif(&dib, rBox.m_nGifBits, szPath, GIF_REDUCE_POPULARITY);
+                    bWritten = ExportGif(&dib, rBox.m_nGifBits, szPath, GIF_REDUCE_POPULARITY);
             } else if (ReadDib(*pBitmap, rBox.m_nBmpBits, dib)) {
-                ExportBmp(&dib, rBox.m_nBmpBits, szPath);
+                bWritten = ExportBmp(&dib, rBox.m_nBmpBits, szPath);
             }
+            if (!bWritten) ReportImageWriteFailure(&rBox, szPath, errno);
         }
         delete pBitmap;
     }
@@ -63,6 +67,13 @@ unsigned CreateImageFile(cKurvoBox* pBox, unsigned bGif)
 }
 
 }  // namespace
+
+void ReportImageWriteFailure(cBaseWindow* pOwner, const char* szPath, int nErrno)
+{
+    // Without an errno the picture itself could not be made (memory).
+    const char* szReason = nErrno ? std::strerror(nErrno) : "The picture could not be made";
+    MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "Could not write the file:\n %s\n\n%s.", szPath, szReason);
+}
 
 void ImageNameWithoutExtension(const char* szPath, char szOut[260])
 {

@@ -17,6 +17,7 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -235,6 +236,35 @@ public:
 private:
     cScratchDir m_dir;
     bool m_bMounted = false;
+};
+
+// A scratch folder that stops taking new files once Lock() ran: bound
+// read-only over itself when this process may mount (root writes through
+// any folder mode), else by its mode. Lock() is false when neither works.
+class cReadOnlyFolder {
+public:
+    bool Lock()
+    {
+        if (m_dir.Dir().empty()) return false;
+        const char* sz = m_dir.Dir().c_str();
+        if (geteuid() == 0 && mount(sz, sz, nullptr, MS_BIND, nullptr) == 0) {
+            m_bBound = true;
+            if (mount(nullptr, sz, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) return false;
+        } else if (chmod(sz, 0555) != 0) {
+            return false;
+        }
+        return access(sz, W_OK) != 0;
+    }
+    ~cReadOnlyFolder()
+    {
+        if (m_bBound) umount(m_dir.Dir().c_str());
+        if (!m_dir.Dir().empty()) chmod(m_dir.Dir().c_str(), 0755);
+    }
+    const cScratchDir& Dir() const { return m_dir; }
+
+private:
+    cScratchDir m_dir;
+    bool m_bBound = false;
 };
 
 // What giflib made of a GIF file held in memory.
