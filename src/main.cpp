@@ -7,6 +7,7 @@
 #include <QWidget>
 #include "wintk/application.h"
 #include "calcwin/welcome_dialog.h"
+#include "command_line.h"
 #include "engine/vantel.h"
 #include "wintk/platform.h"
 
@@ -51,6 +52,9 @@ void CloseOnTerminate()
 
 int main(int argc, char** argv)
 {
+    // Answered before Qt needs a display.
+    int nExitCode = 0;
+    if (HandleTerminalOptions(argc, argv, stdout, &nExitCode)) return nExitCode;
     QApplication qtApp(argc, argv);
     // Qt adopted the user's locale; every number text here uses a point.
     std::setlocale(LC_NUMERIC, "C");

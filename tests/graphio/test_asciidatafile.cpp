@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -25,9 +26,9 @@ protected:
     std::string m_sDir;
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/vantel_adf_XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_sDir = szTemplate;
+        std::string sTemplate = (std::filesystem::temp_directory_path() / "vantel_adf_XXXXXX").string();
+        ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
+        m_sDir = sTemplate;
     }
     void TearDown() override { std::system(("rm -rf '" + m_sDir + "'").c_str()); }
 

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <gif_lib.h>
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -93,8 +94,8 @@ class cScratchDir {
 public:
     cScratchDir()
     {
-        char sz[] = "/tmp/vantel-img-XXXXXX";
-        if (mkdtemp(sz)) m_sDir = sz;
+        std::string sTemplate = (std::filesystem::temp_directory_path() / "vantel-img-XXXXXX").string();
+        if (mkdtemp(sTemplate.data())) m_sDir = sTemplate;
     }
     ~cScratchDir()
     {

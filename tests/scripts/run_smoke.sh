@@ -7,6 +7,12 @@ if [ ! -x "$bin" ]; then
     exit 1
 fi
 export QT_QPA_PLATFORM=offscreen
+# Without a login session Qt would leave its runtime folder behind in /tmp.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    runtime=$(mktemp -d)
+    trap 'rm -rf "$runtime"' EXIT
+    export XDG_RUNTIME_DIR="$runtime"
+fi
 "$bin" &
 pid=$!
 sleep 1.5

@@ -2,9 +2,10 @@
 // Every test starts under a scripted platform that fails on any unscripted
 // dialog; tests that script answers create their own cScriptedPlatform.
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -25,16 +26,30 @@ class cStrictPlatformListener : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Every scratch file of this run lives in one private folder that goes
+    // when the run ends, whatever the fixtures leave behind in it.
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string sScratch = (base / "vantel-test-XXXXXX").string();
+    if (!mkdtemp(sScratch.data())) {
+        perror(sScratch.c_str());
+        return 1;
+    }
+    setenv("TMPDIR", sScratch.c_str(), 1);
     // CI has no login session; give Qt a private runtime folder so it stays quiet.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
-        std::string sDir = "/tmp/vantel-runtime-" + std::to_string(getuid());
-        mkdir(sDir.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", sDir.c_str(), 1);
+        std::string sRuntime = sScratch + "/runtime";
+        std::filesystem::create_directory(sRuntime, ec);
+        std::filesystem::permissions(sRuntime, std::filesystem::perms::owner_all, ec);
+        setenv("XDG_RUNTIME_DIR", sRuntime.c_str(), 1);
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     // Qt adopts the user's locale; every numeric text here uses a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     ::testing::UnitTest::GetInstance()->listeners().Append(new cStrictPlatformListener);
-    return RUN_ALL_TESTS();
+    int nResult = RUN_ALL_TESTS();
+    std::filesystem::remove_all(sScratch, ec);
+    return nResult;
 }
