@@ -116,7 +116,15 @@ void cVantel::OnKey(KeyRecord* pKey)
     // 3. An error text is shown: a press only takes it away.
     if (Is(m_szKeystrokes, "EWFDK")) {
         if (nState == 1) {
-            if (nKey == 32) {
+            if (nKey == 32 && m_bPendingPrgm) {
+                // The switch moved to PRGM during the failed run is back at
+                // RUN: the error is taken away and the mode stays.
+                m_bPendingPrgm = 0;
+                m_szKeystrokes[0] = 0;
+                CopyCut(m_szDisplay, sizeof m_szDisplay, m_szX);
+                PaintDisplay();
+                PlayWave(WAVE_ACK);
+            } else if (nKey == 32) {
                 InternalError(121);
             } else if (nKey == 31) {
                 m_bShowStack = 1;
@@ -132,6 +140,7 @@ void cVantel::OnKey(KeyRecord* pKey)
         } else if (nState == 0) {
             if (nKey == 32) {
                 m_szKeystrokes[0] = 0;
+                m_bPendingPrgm = 0;
                 CopyCut(m_szDisplay, sizeof m_szDisplay, m_szX);
                 CopyCut(m_szSavedLastOp, sizeof m_szSavedLastOp, m_szLastOp);
                 EnterProgramMode();
@@ -152,8 +161,11 @@ void cVantel::OnKey(KeyRecord* pKey)
             InternalError(121);
         else if (nKey == 31)
             InternalError(123);
-        else if (nState == 0 && nKey >= 1 && nKey <= 30)
+        else if (nState == 0 && nKey >= 1 && nKey <= 30) {
             m_szKeystrokes[0] = 0;
+            // A PRGM move noted during the failed run follows the error.
+            ApplyPendingPrgm();
+        }
         else if (nState == 1 && nKey >= 1 && nKey <= 30)
             InternalError(122);
         return;
@@ -216,9 +228,9 @@ void cVantel::OnKey(KeyRecord* pKey)
 
     // 7. A failed operation leaves its error text; the next press clears it.
     if (bCalled && !nResult) SetKeystrokes("EWFDK");
-    // A PRGM move noted during a run that ended by itself takes effect now.
-    if (!m_bRunning && m_bPendingPrgm && !Is(m_szKeystrokes, "HWFUK")) {
-        if (Is(m_szKeystrokes, "EWFDK")) CopyCut(m_szDisplay, sizeof m_szDisplay, m_szX);
+    // A PRGM move noted during a run that ended by itself takes effect now;
+    // after a failed run the error is shown first, until it is acknowledged.
+    if (!m_bRunning && m_bPendingPrgm && !Is(m_szKeystrokes, "HWFUK") && !Is(m_szKeystrokes, "EWFDK")) {
         m_szKeystrokes[0] = 0;
         ApplyPendingPrgm();
     }

@@ -1,11 +1,11 @@
 // Flow-control instructions: LBL, GTO, GSB (direct and indirect), RTN, R/S,
 // PAUSE. Each has the three paths: validate, record, execute.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <thread>
 
 #include "engine/vantel.h"
+#include "wintk/application.h"
+#include "wintk/platform.h"
 
 namespace {
 const char* const g_szNoLabel = "Error: no such label";
@@ -131,11 +131,11 @@ unsigned cVantel::OpPause(unsigned)
     if (m_bProgMode) return RecordInstruction("PAUSE");
     FormatNumber(m_dX, m_szX);
     std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", m_szX);
-    // The sleep blocks the thread, so this one repaint must reach the screen first.
+    // The sleep blocks the thread, so the value must be on the screen first.
     m_bDisplayPending = 1;
     FlushRunPaint();
-    Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    FlushToScreen();
+    Platform().Sleep(1000);
     EndEntry();
     m_bStackLift = 1;
     return 1;

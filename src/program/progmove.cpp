@@ -43,7 +43,9 @@ unsigned cVantel::GotoLine(unsigned nLine)
     HighlightProgLine(m_nCurLine);
     EndEntry();
     if (!m_bProgMode) {
+        // The entry has ended: the display shows X as formatted.
         FormatNumber(m_dX, m_szX);
+        std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", m_szX);
         m_bStackLift = 1;
     }
     return 1;

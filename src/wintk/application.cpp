@@ -43,6 +43,12 @@ unsigned PumpMessages()
     return s_bQuitPosted ? 0 : 1;
 }
 
+void FlushToScreen()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QGuiApplication::sync();
+}
+
 cApplication::cApplication(const char* szCommandLine, const char* szName)
     : cCallbackObj(1), m_szName(nullptr), m_bNotMinimised(1), m_hModelessDialog(nullptr),
       m_bIdleTicking(0), m_nIdlePeriodMs(33), m_pImpl(nullptr)

@@ -62,5 +62,9 @@ unsigned QuitPosted();
 int PostedQuitCode();
 // Processes all waiting events (nested pump); 0 once a quit has been posted.
 unsigned PumpMessages();
+// Puts what the windows have drawn on the screen now, handling no input:
+// pending repaints are painted and the window system catches up. For
+// drawing that must be seen while the thread then blocks.
+void FlushToScreen();
 // Clears a posted quit (the entry sequence and tests start afresh with it).
 void ResetQuit();

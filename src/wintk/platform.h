@@ -102,6 +102,10 @@ public:
 
     // Opens a document with the desktop's default viewer; 1 on success.
     virtual unsigned ShellOpen(const char* szPath) = 0;
+
+    // Blocks the thread for nMillis without handling any event (PAUSE).
+    // Callers put what must stay visible on the screen first (FlushToScreen).
+    virtual void Sleep(unsigned nMillis) = 0;
 };
 
 // The services in force. Never null once the entry point or the test main

@@ -1,7 +1,9 @@
 // The production seam: Qt dialogs, printers, sounds, help and the desktop.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <QApplication>
 #include <QAudioDevice>
 #include <QColorDialog>
@@ -291,6 +293,8 @@ public:
         if (!QFileInfo::exists(s)) return 0;
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(s).absoluteFilePath())) ? 1 : 0;
     }
+
+    void Sleep(unsigned nMillis) override { std::this_thread::sleep_for(std::chrono::milliseconds(nMillis)); }
 
 private:
     std::map<unsigned, QSoundEffect*> m_apSounds;

@@ -122,6 +122,18 @@ TEST_F(KeyHandler, GtoPointMovesToTheTwoDigitLine)
     EXPECT_EQ(m_pCalc->m_nCurLine, 0u);
 }
 
+TEST_F(KeyHandler, GtoPointAfterAKeyedNumberShowsXAsFormatted)
+{
+    Keys("5 3 . GTO . 0 4");
+    EXPECT_EQ(m_pCalc->m_nCurLine, 4u);
+    EXPECT_STREQ(m_pCalc->m_szX, "+53.00");
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 53.00");   // as painted
+    // The entry has ended, so the next digit starts a new number.
+    Keys("7");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 7);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dY, 53);
+}
+
 TEST_F(KeyHandler, PressClicksAndReleaseIsSilent)
 {
     Press(K_5);

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include "calcwin/calc_menu.h"
 #include "calcwin/calc_window_fixture.h"
+#include "calcwin/display_text.h"
 #include "calcwin/keytable.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
@@ -275,6 +276,60 @@ TEST_F(MainWindow, ClickHaltsARunningProgram)
     EXPECT_NE(std::find(aSounds.begin(), aSounds.end(), (unsigned)WAVE_HALTED), aSounds.end());
     // New, Open, Exit and Options work again.
     EXPECT_EQ(m_pCalc->GetMenu()->IsEnabled(CMD_NEW), 1u);
+}
+
+TEST_F(MainWindow, SwitchMovedDuringAFailingRunShowsTheErrorBeforeTheModeChange)
+{
+    // LBL 0, RCL 1, 1/x, GTO 0: runs until register 1 becomes 0.
+    Release(SW_PRGM);
+    Keys("g GTO 0 RCL 1 g R/S GTO 0");
+    Press(SW_PRGM);
+    for (unsigned bBackToRun : {0u, 1u}) {
+        m_pCalc->m_adReg[1] = 1;
+        Keys("GTO . 0 0");
+        QTimer::singleShot(30, [&] {
+            // The user drags the PRGM/RUN knob to PRGM while the program runs.
+            const sRect* pRc = m_pCalc->m_pKeypad->SwitchRectOf(1);
+            int x = pRc->left + m_pCalc->m_pKeypad->SwitchPosition(1) + 5, y = pRc->top + 5;
+            MouseDown(x, y);
+            MouseMove(x - 12, y);
+            MouseUp(x - 12, y);
+            m_pCalc->m_adReg[1] = 0;
+        });
+        m_Platform.ClearCalls();
+        Tap(K_RS);
+        ASSERT_EQ(m_pCalc->m_bRunning, 0u);
+        // The error is on the display; the mode has not changed yet.
+        EXPECT_EQ(m_pCalc->m_bProgMode, 0u);
+        EXPECT_STREQ(m_pCalc->m_szKeystrokes, "EWFDK");
+        sDisplayLayout layout;
+        ComposeDisplay(*m_pCalc, layout);
+        EXPECT_STREQ(layout.aText[0].szText, "Error: divide by 0  ");
+        std::vector<unsigned> aSounds = Sounds();
+        EXPECT_NE(std::find(aSounds.begin(), aSounds.end(), (unsigned)WAVE_ERROR), aSounds.end());
+        if (bBackToRun) {
+            // Moved back to RUN: the error goes, the mode stays.
+            Press(SW_PRGM);
+            EXPECT_EQ(m_pCalc->m_bProgMode, 0u);
+            EXPECT_STREQ(m_pCalc->m_szKeystrokes, "");
+            EXPECT_STREQ(m_pCalc->m_szDisplay + 1, m_pCalc->m_szX + 1);   // the X text, sign blanked
+            continue;
+        }
+        // Any key takes the error away; the pending program mode follows.
+        Tap(K_5);
+        EXPECT_EQ(m_pCalc->m_bProgMode, 1u);
+        EXPECT_STREQ(m_pCalc->m_szKeystrokes, "");
+        EXPECT_EQ(m_pCalc->m_aProgLine[4].szMnemonic, std::string("GTO"));   // the 5 was not recorded
+        aSounds = Sounds();
+        EXPECT_EQ(aSounds.back(), (unsigned)WAVE_PROG_MODE);
+        // The knob is back at RUN for the second round.
+        const sRect* pRc = m_pCalc->m_pKeypad->SwitchRectOf(1);
+        int x = pRc->left + m_pCalc->m_pKeypad->SwitchPosition(1) + 5, y = pRc->top + 5;
+        MouseDown(x, y);
+        MouseMove(x + 12, y);
+        MouseUp(x + 12, y);
+        ASSERT_EQ(m_pCalc->m_pKeypad->SwitchPosition(1), 12);
+    }
 }
 
 TEST_F(MainWindow, CommandsThatARunForbidsAreGrayedWhileItRuns)

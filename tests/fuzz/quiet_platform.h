@@ -18,4 +18,5 @@ public:
     unsigned ShowHelp(cBaseWindow*, const char*) override { return 0; }
     void CloseHelp() override {}
     unsigned ShellOpen(const char*) override { return 0; }
+    void Sleep(unsigned) override {}
 };

@@ -1,6 +1,11 @@
 #include "support/scripted_platform.h"
 #include <cstring>
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include "wintk/dc.h"
 
 cScriptedPlatform::cScriptedPlatform() : m_pPrevious(SetPlatform(this)) {}
@@ -226,4 +231,36 @@ unsigned cScriptedPlatform::ShellOpen(const char* szPath)
     m_aCalls.push_back({"ShellOpen", szPath ? szPath : "", "", 0, nullptr});
     sAnswer* p = Take("ShellOpen", szPath ? szPath : "");
     return p ? p->bOk : 0;
+}
+
+void cScriptedPlatform::Sleep(unsigned nMillis)
+{
+    m_aCalls.push_back({"Sleep", "", "", nMillis, nullptr});
+    // The screen grab reads what the window system was given, so a drawing
+    // still waiting for its repaint is not in it.
+    std::vector<sScreenShot> aShots;
+    for (QWidget* p : QApplication::topLevelWidgets()) {
+        if (!p->isVisible() || !p->windowHandle() || !p->screen()) continue;
+        aShots.push_back({p, p->screen()->grabWindow(p->winId()).toImage().convertToFormat(QImage::Format_RGB32)});
+    }
+    m_aSleepScreens.push_back(aShots);
+}
+
+QImage cScriptedPlatform::ShownAtSleep(std::size_t nSleep, QWidget* pWidget) const
+{
+    if (nSleep >= m_aSleepScreens.size() || !pWidget) return QImage();
+    for (const sScreenShot& r : m_aSleepScreens[nSleep]) {
+        if (r.pWindow != pWidget->window()) continue;
+        QPoint pt = pWidget->mapTo(r.pWindow, QPoint(0, 0));
+        return r.Image.copy(QRect(pt, pWidget->size()));
+    }
+    return QImage();
+}
+
+QImage cScriptedPlatform::OnScreen(QWidget* pWidget)
+{
+    QWidget* pWindow = pWidget ? pWidget->window() : nullptr;
+    if (!pWindow || !pWindow->isVisible() || !pWindow->screen()) return QImage();
+    QImage img = pWindow->screen()->grabWindow(pWindow->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return img.copy(QRect(pWidget->mapTo(pWindow, QPoint(0, 0)), pWidget->size()));
 }

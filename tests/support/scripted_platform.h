@@ -5,16 +5,19 @@
 #include <deque>
 #include <string>
 #include <vector>
+#include <QImage>
 #include "wintk/platform.h"
+
+class QWidget;
 
 struct sPlatformCall {
     std::string sKind;      // "MessageBox", "FileDialog", "PageSetup", "PrintDialog",
                             // "DefaultPrinter", "ChooseColour", "ChooseFont",
                             // "PlaySound", "Beep", "ShowHelp", "CloseHelp",
-                            // "ShellOpen"
+                            // "ShellOpen", "Sleep"
     std::string sText;      // message text, proposed path, help page, ...
     std::string sCaption;   // message caption, file filter, ...
-    unsigned nType = 0;     // message box type, sound id, beep kind, open flag
+    unsigned nType = 0;     // message box type, sound id, beep kind, open flag, milliseconds
     cBaseWindow* pOwner = nullptr;
 };
 
@@ -47,7 +50,7 @@ public:
     std::vector<sPlatformCall> Calls(const std::string& sKind) const;
     std::vector<unsigned> Sounds() const;          // PlaySound ids in order
     std::vector<std::string> Messages() const;     // MessageBox texts in order
-    void ClearCalls() { m_aCalls.clear(); }
+    void ClearCalls() { m_aCalls.clear(); m_aSleepScreens.clear(); }
     // Fails the test when scripted answers are left; empties the queue.
     void VerifyAllAnswersUsed();
 
@@ -64,6 +67,21 @@ public:
     unsigned ShowHelp(cBaseWindow* pOwner, const char* szPage) override;
     void CloseHelp() override;
     unsigned ShellOpen(const char* szPath) override;
+    // Returns at once; records what the screen showed when the wait began.
+    void Sleep(unsigned nMillis) override;
+
+    // What each visible top-level window had on the screen (not what it
+    // would paint now) when a sleep began, one list per Sleep call.
+    struct sScreenShot {
+        QWidget* pWindow;
+        QImage Image;
+    };
+    std::vector<std::vector<sScreenShot>> m_aSleepScreens;
+    // The part of that screen under pWidget (a child of one of the
+    // windows), in pWidget's coordinates; null image when it was not shown.
+    QImage ShownAtSleep(std::size_t nSleep, QWidget* pWidget) const;
+    // The same kind of grab, taken now.
+    static QImage OnScreen(QWidget* pWidget);
 
     // The last request each dialog received, for assertions.
     sFileDialogRequest m_LastFileRequest{};
