@@ -103,7 +103,7 @@ const char* ReadNumber(const char* p, float* pf)
 }  // namespace
 
 cAsciiDataFile::cAsciiDataFile()
-    : m_pFile(nullptr), m_szLine{}, m_pPos(m_szLine), m_nLine(0), m_nLineStart(0), m_bTrackPos(0),
+    : m_pFile(nullptr), m_pszLine(nullptr), m_nLineCap(0), m_bNoMemory(0), m_pPos(""), m_nLine(0), m_nLineStart(0), m_bTrackPos(0),
       m_pszTitle(nullptr), m_pszHorzLabel(nullptr), m_bExplicitX(0), m_nSets(0),
       m_apszLabels(nullptr), m_nPoints(0), m_pfX(nullptr), m_apfY(nullptr)
 {
@@ -113,6 +113,7 @@ cAsciiDataFile::~cAsciiDataFile()
 {
     if (m_pFile) std::fclose(m_pFile);
     FreeContent();
+    delete[] m_pszLine;
 }
 
 void cAsciiDataFile::FreeContent()
@@ -141,15 +142,44 @@ void cAsciiDataFile::FreeContent()
 // ---------------------------------------------------------------------------
 // Reading
 
+// The next physical line with its line end, however long: the writer puts
+// no limit on a line (many data sets, long labels, large values), and a
+// line read in pieces would be taken for several rows. 0 at end of file or
+// when the line does not fit into memory.
+unsigned cAsciiDataFile::ReadPhysicalLine()
+{
+    std::size_t nLen = 0;
+    int c = EOF;
+    while ((c = getc_unlocked(m_pFile)) != EOF) {
+        if (nLen + 2 > m_nLineCap) {
+            std::size_t nCap = m_nLineCap ? 2 * m_nLineCap : 128;
+            char* p = NewArrayRetry<char>(nCap);
+            if (!p) {
+                m_bNoMemory = 1;
+                return 0;
+            }
+            if (nLen) std::memcpy(p, m_pszLine, nLen);
+            delete[] m_pszLine;
+            m_pszLine = p;
+            m_nLineCap = nCap;
+        }
+        m_pszLine[nLen++] = (char)c;
+        if (c == '\n') break;
+    }
+    if (nLen == 0) return 0;
+    m_pszLine[nLen] = '\0';
+    return 1;
+}
+
 unsigned cAsciiDataFile::ReadNextLine()
 {
     for (;;) {
         // Only the header lines need their offsets (ftell costs a system call).
         long nStart = m_bTrackPos ? std::ftell(m_pFile) : 0;
-        if (!std::fgets(m_szLine, kLineBufSize, m_pFile)) return 0;
+        if (!ReadPhysicalLine()) return 0;
         ++m_nLine;
         m_nLineStart = nStart;
-        const char* p = SkipBlanks(m_szLine);
+        const char* p = SkipBlanks(m_pszLine);
         if (*p == '\n' || *p == '\r' || *p == '\0' || *p == ';' || (p[0] == '/' && p[1] == '/'))
             continue;
         m_pPos = p;
@@ -223,6 +253,8 @@ unsigned cAsciiDataFile::Fail()
 
 unsigned cAsciiDataFile::ReadError()
 {
+    // The retry box has already told of a line too long for memory.
+    if (m_bNoMemory) return Fail();
     char szText[160];
     std::snprintf(szText, sizeof szText,
                   "ERROR: line %u of the ASCII data file\ncaused cAsciiDataFile::ReadFromFile()\nto abort.",
@@ -238,6 +270,7 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
         m_pFile = nullptr;
     }
     m_nLine = 0;
+    m_bNoMemory = 0;
     FreeContent();
     if (!szPath) return 0;
     m_pFile = std::fopen(szPath, "r");
@@ -281,7 +314,7 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
         if (n < nMin) nMin = n;
         ++nRows;
     } while (ReadNextLine());
-    if (std::ferror(m_pFile)) return Fail();
+    if (std::ferror(m_pFile) || m_bNoMemory) return Fail();
     if (nMin < 1 + bExplicit) return Fail();
 
     unsigned nSets = nMin - bExplicit;
@@ -303,8 +336,8 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
     // Second pass from the remembered line, so message line numbers are the file's.
     if (std::fseek(m_pFile, nSavedPos, SEEK_SET) != 0) return Fail();
     m_nLine = nSavedLine;
-    if (!std::fgets(m_szLine, kLineBufSize, m_pFile)) return ReadError();
-    m_pPos = SkipBlanks(m_szLine);
+    if (!ReadPhysicalLine()) return ReadError();
+    m_pPos = SkipBlanks(m_pszLine);
     if (bLabels) {
         ParseLabels();
         if (!ReadRequiredLine()) return ReadError();
@@ -433,6 +466,41 @@ unsigned cAsciiDataFile::SetHorzAxisLabel(const char* szText)
 
 namespace {
 
+// A text between double quotes. A double quote inside would end the text
+// when it is read back, so it is written as a typographic quote (opening
+// at the start or after a blank, bracket or comma, else closing), which every
+// reader of the file takes as part of the text. A line end would split the
+// line and becomes a blank.
+unsigned PutQuoted(std::FILE* pFile, const char* szText)
+{
+    if (std::fputc('"', pFile) == EOF) return 0;
+    for (const char* p = szText; *p; ++p) {
+        if (*p == '"') {
+            const char cBefore = p == szText ? ' ' : p[-1];
+            const unsigned bOpening = cBefore == ' ' || cBefore == '\t' || cBefore == '(' || cBefore == '[' ||
+                                    cBefore == ',';
+            if (std::fputs(bOpening ? "\xE2\x80\x9C" : "\xE2\x80\x9D", pFile) < 0) return 0;
+        } else if (std::fputc(*p == '\r' || *p == '\n' ? ' ' : *p, pFile) == EOF) {
+            return 0;
+        }
+    }
+    return std::fputc('"', pFile) != EOF;
+}
+
+// A value in "%f" form when that reads back as the same value; otherwise
+// (small magnitudes, digits beyond the sixth decimal) in the shortest form
+// that does, so tiny values are not saved as zero.
+unsigned PutValue(std::FILE* pFile, float f, const char* szAfter)
+{
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%f", (double)f);
+    if (f == f && strtof_l(sz, nullptr, CLocale()) != f) {
+        std::to_chars_result res = std::to_chars(sz, sz + sizeof sz - 1, f);
+        *res.ptr = '\0';
+    }
+    return std::fputs(sz, pFile) >= 0 && std::fputs(szAfter, pFile) >= 0;
+}
+
 // Writes the whole text; 0 as soon as any write reports an error.
 unsigned WriteContent(std::FILE* pFile, unsigned bExplicit, const char* szTitle,
                       const char* szHorzLabel, unsigned nSets, char* const* apszLabels,
@@ -440,21 +508,23 @@ unsigned WriteContent(std::FILE* pFile, unsigned bExplicit, const char* szTitle,
 {
     locale_t locPrev = uselocale(CLocale());
     unsigned bOk = std::fputs(bExplicit ? "ExplicitX\n" : "ImplicitX\n", pFile) >= 0;
-    if (bOk && szTitle) bOk = std::fprintf(pFile, "Title \"%s\"\n", szTitle) >= 0;
-    if (bOk && szHorzLabel) bOk = std::fprintf(pFile, "HorzAxisLabel \"%s\"\n", szHorzLabel) >= 0;
+    if (bOk && szTitle)
+        bOk = std::fputs("Title ", pFile) >= 0 && PutQuoted(pFile, szTitle) && std::fputc('\n', pFile) != EOF;
+    if (bOk && szHorzLabel)
+        bOk = std::fputs("HorzAxisLabel ", pFile) >= 0 && PutQuoted(pFile, szHorzLabel) &&
+              std::fputc('\n', pFile) != EOF;
     unsigned bAnyLabel = 0;
     for (unsigned s = 0; s < nSets; ++s)
         if (apszLabels[s]) bAnyLabel = 1;
     if (bOk && bAnyLabel && nSets) {
         bOk = std::fputs("SetLabels ", pFile) >= 0;
         for (unsigned s = 0; bOk && s < nSets; ++s)
-            bOk = std::fprintf(pFile, s + 1 < nSets ? "\"%s\" , " : "\"%s\"\n",
-                               apszLabels[s] ? apszLabels[s] : "") >= 0;
+            bOk = PutQuoted(pFile, apszLabels[s] ? apszLabels[s] : "") &&
+                  std::fputs(s + 1 < nSets ? " , " : "\n", pFile) >= 0;
     }
     for (std::uint32_t i = 0; bOk && i < nPoints && nSets; ++i) {
-        if (bExplicit) bOk = std::fprintf(pFile, "%f , ", (double)pfX[i]) >= 0;
-        for (unsigned s = 0; bOk && s < nSets; ++s)
-            bOk = std::fprintf(pFile, s + 1 < nSets ? "%f , " : "%f\n", (double)apfY[s][i]) >= 0;
+        if (bExplicit) bOk = PutValue(pFile, pfX[i], " , ");
+        for (unsigned s = 0; bOk && s < nSets; ++s) bOk = PutValue(pFile, apfY[s][i], s + 1 < nSets ? " , " : "\n");
     }
     uselocale(locPrev);
     return bOk && !std::ferror(pFile);

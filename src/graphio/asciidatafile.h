@@ -8,6 +8,7 @@
 // Data sets are numbered from 1. Every operation returns 1/0 (or a count)
 // and never throws.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -54,13 +55,12 @@ public:
     std::uint32_t PointCount() const { return m_nPoints; }
     unsigned HasExplicitX() const { return m_bExplicitX; }
 
-    // Size of the line buffer: a longer line is read as several lines.
-    static constexpr unsigned kLineBufSize = 100;
-
 private:
     std::FILE* m_pFile;
-    char m_szLine[kLineBufSize];
-    const char* m_pPos;           // parse position in m_szLine
+    char* m_pszLine;              // the last physical line, whole (grows as needed)
+    std::size_t m_nLineCap;
+    unsigned m_bNoMemory;         // a line did not fit into memory
+    const char* m_pPos;           // parse position in m_pszLine
     unsigned m_nLine;             // number of the last physical line read
     long m_nLineStart;            // file offset of the last physical line read
     unsigned m_bTrackPos;         // m_nLineStart kept up to date
@@ -74,6 +74,7 @@ private:
     float** m_apfY;
 
     void FreeContent();
+    unsigned ReadPhysicalLine();
     unsigned ReadNextLine();
     unsigned ReadRequiredLine();
     unsigned ParseQuoted(const char* szKeyword, char** ppszOut);

@@ -17,6 +17,7 @@
 #include "graph/kurvo.h"
 #include "graph/kurvobox.h"
 #include "graphio/asciidatafile.h"
+#include "support/graph_data_cases.h"
 #include "support/scripted_platform.h"
 #include "wintk/accel.h"
 #include "wintk/application.h"
@@ -281,43 +282,61 @@ TEST_F(KurvoFrame, SaveWithNoDataSaysSoAndWritesNothing)
 
 TEST_F(KurvoFrame, SaveAsThenOpenGivesTheGraphBackWithTheColourCycle)
 {
-    Box().SetTitle("Cooling");
-    Box().SetHorzAxisLabel("minutes");
-    AddSet({}, {90, 70, 55}, "tea");
-    AddSet({}, {80, 60, 50}, "coffee");
-    const std::string sPath = PathOf("cups.txt");
-    m_Platform.AnswerFileDialog(sPath);
-    Menu().Activate(IDM_KURVO_SAVEAS);
-    EXPECT_TRUE(m_Platform.Messages().empty());
-    EXPECT_EQ(Status(), "filename: " + sPath);
-    EXPECT_EQ(m_Platform.m_LastFileRequest.bOpen, 0u);
+    for (const sGraphData& c : GraphDataCases()) {
+        SCOPED_TRACE(c.szName);
+        Menu().Activate(IDM_KURVO_NEW);
+        if (!c.sTitle.empty()) Box().SetTitle(c.sTitle.c_str());
+        if (!c.sHorzLabel.empty()) Box().SetHorzAxisLabel(c.sHorzLabel.c_str());
+        for (std::size_t k = 0; k < c.aY.size(); ++k)
+            AddSet(c.aX, c.aY[k], c.aLabels.empty() ? nullptr : c.aLabels[k].c_str());
+        // Without a label of their own the data sets show (and save) one.
+        std::vector<std::string> aLabels;
+        for (unsigned k = 1; k <= Box().DataSetCount(); ++k) aLabels.push_back(Box().GetDataSet(k)->m_pszLabel);
+        const std::string sPath = PathOf((std::string(c.szName) + ".txt").c_str());
+        m_Platform.AnswerFileDialog(sPath);
+        Menu().Activate(IDM_KURVO_SAVEAS);
+        EXPECT_TRUE(m_Platform.Messages().empty());
+        EXPECT_EQ(Status(), "filename: " + sPath);
+        EXPECT_EQ(m_Platform.m_LastFileRequest.bOpen, 0u);
 
-    Menu().Activate(IDM_KURVO_NEW);
-    EXPECT_EQ(Box().DataSetCount(), 0u);
-    EXPECT_EQ(Status(), "filename: UNTITLED");
+        Menu().Activate(IDM_KURVO_NEW);
+        EXPECT_EQ(Box().DataSetCount(), 0u);
+        EXPECT_EQ(Status(), "filename: UNTITLED");
 
-    m_Platform.AnswerFileDialog(sPath);
-    Menu().Activate(IDM_KURVO_OPEN);
-    EXPECT_EQ(m_Platform.m_LastFileRequest.bOpen, 1u);
-    ASSERT_EQ(Box().DataSetCount(), 2u);
-    char sz[100];
-    Box().GetTitle(sz, sizeof sz);
-    EXPECT_STREQ(sz, "Cooling");
-    Box().GetHorzAxisLabel(sz, sizeof sz);
-    EXPECT_STREQ(sz, "minutes");
-    EXPECT_STREQ(Box().GetDataSet(1)->m_pszLabel, "tea");
-    EXPECT_EQ(Ys(Box().GetDataSet(2)), (std::vector<float>{80, 60, 50}));
-    EXPECT_EQ(Box().GetDataSet(2)->m_pfX, nullptr);
+        m_Platform.AnswerFileDialog(sPath);
+        Menu().Activate(IDM_KURVO_OPEN);
+        EXPECT_TRUE(m_Platform.Messages().empty());
+        EXPECT_EQ(m_Platform.m_LastFileRequest.bOpen, 1u);
+        ASSERT_EQ(Box().DataSetCount(), c.aY.size());
+        char sz[128];
+        Box().GetTitle(sz, sizeof sz);
+        EXPECT_EQ(sz, c.sTitle);
+        Box().GetHorzAxisLabel(sz, sizeof sz);
+        EXPECT_EQ(sz, c.sHorzLabel);
+        for (unsigned k = 1; k <= c.aY.size(); ++k) {
+            const DataSet* p = Box().GetDataSet(k);
+            EXPECT_EQ(Ys(p), c.aY[k - 1]) << "data set " << k;
+            if (c.aX.empty()) {
+                EXPECT_EQ(p->m_pfX, nullptr);
+            } else {
+                EXPECT_EQ(std::vector<float>(p->m_pfX, p->m_pfX + p->m_nPoints), c.aX);
+            }
+            EXPECT_STREQ(p->m_pszLabel, aLabels[k - 1].c_str());
+            EXPECT_EQ(p->m_crColour, LoadColourCycle(k - 1));
+        }
+        EXPECT_EQ(Status(), "filename: " + sPath);
+        m_Platform.ClearCalls();
+    }
     EXPECT_EQ(Box().GetDataSet(1)->m_crColour, MakeRGB(255, 0, 0));
     EXPECT_EQ(Box().GetDataSet(2)->m_crColour, MakeRGB(0, 255, 0));
-    EXPECT_EQ(Status(), "filename: " + sPath);
 
     // Save goes to the same name without a dialog.
     Box().DeleteDataLine(2);
     Menu().Activate(IDM_KURVO_SAVE);
+    EXPECT_TRUE(m_Platform.Calls("FileDialog").empty());
     cAsciiDataFile file;
-    ASSERT_EQ(file.ReadFromFile(sPath.c_str()), 1u);
-    EXPECT_EQ(file.DataSetCount(), 1u);
+    ASSERT_EQ(file.ReadFromFile(PathOf("TwelveLongLabelsLargeAndTiny.txt").c_str()), 1u);
+    EXPECT_EQ(file.DataSetCount(), 11u);
 }
 
 TEST_F(KurvoFrame, AppendAddsBehindAndContinuesTheColours)

@@ -2,6 +2,7 @@
 // text, the compatibility rule and a write that fails half-way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "graphio/asciidatafile.h"
 #include "support/scripted_platform.h"
 #include "support/file_text.h"
+#include "support/graph_data_cases.h"
 
 namespace {
 
@@ -183,20 +185,34 @@ TEST_F(AsciiDataFileTest, MissingFileFailsSilently)
     EXPECT_EQ(f.ReadFromFile(Path("absent.txt").c_str()), 0u);
 }
 
-TEST_F(AsciiDataFileTest, RowLongerThanTheBufferIsReadAsTwoRows)
+// Lines of any length are read whole; a line of 99 characters and its
+// line end read as before.
+TEST_F(AsciiDataFileTest, LongLinesAreReadWhole)
 {
-    // Eight data sets of 1000.5 in the writer's layout make a 110-character row.
-    cAsciiDataFile w;
-    float afY[1] = {1000.5f};
-    for (int k = 0; k < 8; ++k) ASSERT_EQ(w.AddDataSet(1, nullptr, afY, nullptr), (unsigned)k + 1);
-    std::string sPath = Path("long.txt");
-    ASSERT_EQ(w.WriteToFile(sPath.c_str()), 1u);
+    const std::string sRow99 = std::string(95, ' ') + "1 2\n";   // 98 characters and the line end
+    std::string sWide;
+    for (int k = 0; k < 40; ++k) sWide += "1000.500000 , ";
+    sWide += "7\n";
+    std::string sLabels = "SetLabels ";
+    for (int k = 0; k < 41; ++k) sLabels += "\"label number " + std::to_string(k) + "\" , ";
+    cAsciiDataFile f;
+    ASSERT_EQ(f.ReadFromFile(WriteText("ImplicitX\nTitle \"" + std::string(300, 't') + "\"\n" + sLabels + "\n" +
+                                      sWide + sWide)
+                                 .c_str()),
+              1u);
+    ASSERT_EQ(f.DataSetCount(), 41u);
+    EXPECT_EQ(f.PointCount(), 2u);
+    std::string sLabel;
+    EXPECT_EQ(Column(f, 40, nullptr, &sLabel), (std::vector<float>{1000.5f, 1000.5f}));
+    EXPECT_EQ(sLabel, "label number 39");
+    EXPECT_EQ(Column(f, 41), (std::vector<float>{7, 7}));
+    char sz[400];
+    EXPECT_EQ(f.GetTitle(sz, sizeof sz), 1u);
+    EXPECT_EQ(std::string(sz), std::string(300, 't'));
 
-    cAsciiDataFile r;
-    ASSERT_EQ(r.ReadFromFile(sPath.c_str()), 1u);
-    // The first 99 characters hold seven numbers and the "1" of the eighth.
-    EXPECT_EQ(r.DataSetCount(), 1u);
-    EXPECT_EQ(Column(r, 1), (std::vector<float>{1000.5f, 0.5f}));
+    ASSERT_EQ(f.ReadFromFile(WriteText("ImplicitX\n" + sRow99 + sRow99).c_str()), 1u);
+    EXPECT_EQ(f.DataSetCount(), 2u);
+    EXPECT_EQ(f.PointCount(), 2u);
 }
 
 TEST_F(AsciiDataFileTest, WritesExplicitFileWithoutLabelsLine)
@@ -229,44 +245,95 @@ TEST_F(AsciiDataFileTest, WritesLabelsLineWhenAnyDataSetHasALabel)
                                "1.000000 , 2.000000 , 3.000000\n");
 }
 
-TEST_F(AsciiDataFileTest, RoundTripKeepsDataLabelsAndTitles)
+std::size_t LongestLine(const std::string& sText)
 {
-    const std::uint32_t n = 50;
-    std::vector<float> aX(n), aY1(n), aY2(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        aX[i] = -3.0f + 0.37f * i;
-        aY1[i] = 1234.5678f / (i + 1);
-        aY2[i] = -0.001234f * i * i;
-    }
-    cAsciiDataFile w;
-    ASSERT_EQ(w.SetExplicitX(1), 1u);
-    ASSERT_EQ(w.SetTitle("Run 7"), 1u);
-    ASSERT_EQ(w.SetHorzAxisLabel("seconds"), 1u);
-    ASSERT_EQ(w.AddDataSet(n, aX.data(), aY1.data(), "first"), 1u);
-    ASSERT_EQ(w.AddDataSet(n, aX.data(), aY2.data(), ""), 2u);
-    std::string sPath = Path("trip.txt");
-    ASSERT_EQ(w.WriteToFile(sPath.c_str()), 1u);
+    std::size_t nMax = 0, nStart = 0;
+    for (std::size_t i = 0; i < sText.size(); ++i)
+        if (sText[i] == '\n') {
+            nMax = std::max(nMax, i - nStart);
+            nStart = i + 1;
+        }
+    return nMax;
+}
 
+// Every value comes back exactly, however large or small, with every label
+// and title, whatever the length of the lines this makes.
+TEST_F(AsciiDataFileTest, RoundTripKeepsEveryValueLabelAndTitle)
+{
+    for (const sGraphData& c : GraphDataCases()) {
+        SCOPED_TRACE(c.szName);
+        cAsciiDataFile w;
+        ASSERT_EQ(w.SetExplicitX(!c.aX.empty()), 1u);
+        if (!c.sTitle.empty()) w.SetTitle(c.sTitle.c_str());
+        if (!c.sHorzLabel.empty()) w.SetHorzAxisLabel(c.sHorzLabel.c_str());
+        const std::uint32_t n = (std::uint32_t)c.aY[0].size();
+        for (std::size_t k = 0; k < c.aY.size(); ++k)
+            ASSERT_EQ(w.AddDataSet(n, c.aX.empty() ? nullptr : c.aX.data(), c.aY[k].data(),
+                                   c.aLabels.empty() ? nullptr : c.aLabels[k].c_str()),
+                      k + 1);
+        const std::string sPath = Path("trip.txt");
+        ASSERT_EQ(w.WriteToFile(sPath.c_str()), 1u);
+        EXPECT_GE(LongestLine(ReadFileText(sPath)), c.nLongestLine);
+
+        cAsciiDataFile r;
+        ASSERT_EQ(r.ReadFromFile(sPath.c_str()), 1u);
+        ASSERT_EQ(r.DataSetCount(), c.aY.size());
+        EXPECT_EQ(r.HasExplicitX(), c.aX.empty() ? 0u : 1u);
+        char sz[128];
+        EXPECT_EQ(r.GetTitle(sz, sizeof sz), c.sTitle.empty() ? 0u : 1u);
+        EXPECT_EQ(sz, c.sTitle);
+        EXPECT_EQ(r.GetHorzAxisLabel(sz, sizeof sz), c.sHorzLabel.empty() ? 0u : 1u);
+        EXPECT_EQ(sz, c.sHorzLabel);
+        for (unsigned k = 1; k <= r.DataSetCount(); ++k) {
+            std::vector<float> aX;
+            std::string sLabel;
+            EXPECT_EQ(Column(r, k, &aX, &sLabel), c.aY[k - 1]) << "data set " << k;
+            if (!c.aX.empty()) {
+                EXPECT_EQ(aX, c.aX);
+            }
+            EXPECT_EQ(sLabel, c.aLabels.empty() ? "" : c.aLabels[k - 1]) << "data set " << k;
+        }
+    }
+}
+
+// Values keep the six-decimal form wherever it is exact; only the others
+// take the shortest form that reads back the same.
+TEST_F(AsciiDataFileTest, ValuesTheSixDecimalsWouldChangeAreWrittenExactly)
+{
+    cAsciiDataFile f;
+    float afY[] = {1.5f, -2.0f, 100000000.0f, 1e-7f, 1.0f / 3.0f, -2.5e-12f};
+    ASSERT_EQ(f.AddDataSet(6, nullptr, afY, nullptr), 1u);
+    const std::string sPath = Path("forms.txt");
+    ASSERT_EQ(f.WriteToFile(sPath.c_str()), 1u);
+    EXPECT_EQ(ReadFileText(sPath),
+              "ImplicitX\n1.500000\n-2.000000\n100000000.000000\n1e-07\n0.33333334\n-2.5e-12\n");
+}
+
+// A quote inside a title or label is written as a typographic quote, so the
+// text reads back whole (here and in every earlier reader of the file).
+TEST_F(AsciiDataFileTest, QuotesInsideTextsReadBackWhole)
+{
+    cAsciiDataFile w;
+    ASSERT_EQ(w.SetTitle("has \"quote\""), 1u);
+    ASSERT_EQ(w.SetHorzAxisLabel("5\" (inches)"), 1u);
+    float afY[] = {1};
+    ASSERT_EQ(w.AddDataSet(1, nullptr, afY, "\"a\",\"b\""), 1u);
+    ASSERT_EQ(w.AddDataSet(1, nullptr, afY, "plain"), 2u);
+    const std::string sPath = Path("quotes.txt");
+    ASSERT_EQ(w.WriteToFile(sPath.c_str()), 1u);
+    const std::string sOpen = "\xE2\x80\x9C", sClose = "\xE2\x80\x9D";
+    EXPECT_EQ(ReadFileText(sPath), "ImplicitX\nTitle \"has " + sOpen + "quote" + sClose + "\"\n"
+                                   "HorzAxisLabel \"5" + sClose + " (inches)\"\n"
+                                   "SetLabels \"" + sOpen + "a" + sClose + "," + sOpen + "b" + sClose + "\" , \"plain\"\n"
+                                   "1.000000 , 1.000000\n");
     cAsciiDataFile r;
     ASSERT_EQ(r.ReadFromFile(sPath.c_str()), 1u);
-    ASSERT_EQ(r.DataSetCount(), 2u);
-    ASSERT_EQ(r.PointCount(), n);
-    EXPECT_EQ(r.HasExplicitX(), 1u);
     char sz[64];
     r.GetTitle(sz, sizeof sz);
-    EXPECT_STREQ(sz, "Run 7");
-    r.GetHorzAxisLabel(sz, sizeof sz);
-    EXPECT_STREQ(sz, "seconds");
-    std::vector<float> aReadX;
-    std::string sLabel1, sLabel2;
-    std::vector<float> aR1 = Column(r, 1, &aReadX, &sLabel1), aR2 = Column(r, 2, nullptr, &sLabel2);
-    EXPECT_EQ(sLabel1, "first");
-    EXPECT_EQ(sLabel2, "");
-    for (std::uint32_t i = 0; i < n; ++i) {
-        EXPECT_NEAR(aReadX[i], aX[i], 1e-6 + 1e-6 * std::abs(aX[i]));
-        EXPECT_NEAR(aR1[i], aY1[i], 5e-7 + 1e-6 * std::abs(aY1[i]));
-        EXPECT_NEAR(aR2[i], aY2[i], 5e-7 + 1e-6 * std::abs(aY2[i]));
-    }
+    EXPECT_EQ(std::string(sz), "has " + sOpen + "quote" + sClose);
+    std::string sLabel;
+    Column(r, 2, nullptr, &sLabel);
+    EXPECT_EQ(sLabel, "plain");
 }
 
 TEST_F(AsciiDataFileTest, CompatibilityRuleRefusesMismatchedDataSets)
