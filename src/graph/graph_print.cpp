@@ -158,6 +158,7 @@ unsigned PrintGraph(cKurvoBox* pBox)
 
     const unsigned bAborted = PrintAborted();
     if (!bAborted) EndPrintAbort();
+    if (bFailed) ReportPrintFailure(pBox, *pDC);
     delete pDC;
     delete pFont;
     rBox.OnSize(rBox.ClientWidth(), rBox.ClientHeight());

@@ -170,3 +170,6 @@ protected:
 // pixels per inch on A4 paper (0.25 inch unprintable band all round): the
 // test stand-in's printers and the print-to-file choice. Null on failure.
 cPrinterDC* CreatePdfPrinter(const char* szPdfPath, unsigned bLandscape);
+// The same printer's pages without a file, for measuring only (a machine
+// without a default printer is offered that printer in the print dialog).
+cPrinterDC* CreatePdfPageProbe();

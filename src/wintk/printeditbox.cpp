@@ -92,9 +92,15 @@ unsigned PrintEditBox(cEditBox& rBox)
         return 1;
     }
 
-    // The page count for the dialog comes from the default printer.
+    // The page count for the dialog comes from the default printer; without
+    // one the dialog still opens and offers printing to a PDF file, so that
+    // file's pages are counted.
     cPrinterDC* pDefault = Platform().DefaultPrinter();
-    if (!pDefault) return 1;
+    if (!pDefault) pDefault = CreatePdfPageProbe();
+    if (!pDefault) {
+        MessageBoxF(&rBox, nullptr, MB_OK | MB_ICONSTOP, "Printing is not possible: there is no printer.");
+        return 0;
+    }
     sPrintGeometry g{};
     unsigned bTurn = 0;
     cFont* pProbe = Measure(rBox, *pDefault, nLines, g, bTurn);
@@ -159,6 +165,7 @@ unsigned PrintEditBox(cEditBox& rBox)
 
     unsigned bAborted = PrintAborted();
     if (!bAborted) EndPrintAbort();
+    if (bFailed) ReportPrintFailure(&rBox, *pDC);
     delete[] szLine;
     delete pDC;
     delete pFont;

@@ -4,6 +4,7 @@
 #include "wintk/dc.h"
 
 class QPrinter;
+class cBaseWindow;
 
 class cPrinterDC : public cDC {
 public:
@@ -23,9 +24,26 @@ public:
     unsigned PagesEnded() const { return m_nPagesEnded; }
     QPrinter* Printer() const { return m_pPrinter; }
 
+    // Why the last StartDoc or EndDoc failed, for the user: the file a PDF
+    // printer writes (empty for a real printer) and the system's reason
+    // (0 when the printer itself refused).
+    const char* OutputFile() const { return m_szOutputFile; }
+    int OutputError() const { return m_nOutputError; }
+
 private:
+    struct sPdfOutput;
+    unsigned StartPdf();
+    unsigned EndPdf();
+
     QPrinter* m_pPrinter;
     unsigned m_bInDoc;
     unsigned m_bInPage;
     unsigned m_nPagesEnded;
+    sPdfOutput* m_pPdf = nullptr;   // while a PDF document is open
+    char m_szOutputFile[260] = "";
+    int m_nOutputError = 0;
 };
+
+// Tells the user that a print job failed: the file and the reason for a
+// PDF printer, the printer's name for a real one.
+void ReportPrintFailure(cBaseWindow* pOwner, const cPrinterDC& rDC);

@@ -1,6 +1,9 @@
 // The calculator window: its start state, the keyboard, commands and their
 // enabling, closing, layout of the side windows and help.
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,6 +14,7 @@
 #include "calcwin/calc_window_fixture.h"
 #include "calcwin/display_text.h"
 #include "calcwin/keytable.h"
+#include "support/pdf_text.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
 #include "wintk/menu.h"
@@ -448,10 +452,31 @@ TEST_F(MainWindow, FileCommandsAskTheirQuestions)
     m_pCalc->OnCommand(CMD_PAGE_SETUP, 0);
     EXPECT_EQ(m_Platform.Calls("PageSetup").size(), 1u);
 
+    // Print on a machine without a default printer: the print dialog is
+    // offered all the same, and the listing goes to the PDF file chosen.
+    const std::string sPdf = (std::filesystem::temp_directory_path() /
+                              ("vantel_listing_" + std::to_string(::getpid()) + ".pdf")).string();
     m_Platform.ClearCalls();
     m_Platform.AnswerDefaultPrinter("");
+    m_Platform.AnswerPrintDialog(sPdf);
     m_pCalc->OnCommand(CMD_PRINT, 0);
     EXPECT_EQ(m_Platform.Calls("DefaultPrinter").size(), 1u);
+    ASSERT_EQ(m_Platform.Calls("PrintDialog").size(), 1u);
+    EXPECT_EQ(m_Platform.m_LastPrintRequest.pOwner, m_pCalc->m_pProgList);
+    std::vector<std::string> aWords;
+    for (int p = 1; p <= PdfInfo(sPdf).nPages; p++) {
+        std::vector<std::string> a = PageWords(sPdf, p);
+        aWords.insert(aWords.end(), a.begin(), a.end());
+    }
+    std::vector<std::string> aListing{"00"};
+    for (int k = 1; k <= 98; k++) {
+        char sz[4];
+        std::snprintf(sz, sizeof sz, "%02d", k);
+        aListing.insert(aListing.end(), {sz, "R/S"});
+    }
+    EXPECT_EQ(aWords, aListing);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+    std::filesystem::remove(sPdf);
 }
 
 }  // namespace

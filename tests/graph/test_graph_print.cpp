@@ -233,11 +233,15 @@ TEST_F(GraphPrintTest, DocumentThatCannotStartFailsAndRestoresTheFrame)
     const sRect rcScreen = m_Box.m_rcPlot;
     cScriptedPlatform platform;
     platform.AnswerPrintDialog(Pdf("no/such/folder/graph.pdf"));
+    platform.AnswerMessageBox(IDOK);
     EXPECT_EQ(PrintGraph(&m_Box), 0u);
     EXPECT_EQ(m_Frame.IsEnabled(), 1u);
     EXPECT_EQ(PrintAbortDialogOpen(), 0u);
     EXPECT_TRUE(m_Box.m_rcPlot == rcScreen);
-    EXPECT_TRUE(platform.Messages().empty());
+    ASSERT_EQ(platform.Calls("MessageBox").size(), 1u);
+    EXPECT_EQ(platform.Calls("MessageBox")[0].sText,
+              "Could not write the file:\n " + Pdf("no/such/folder/graph.pdf") + "\n\nNo such file or directory");
+    EXPECT_EQ(platform.Calls("MessageBox")[0].pOwner, &m_Box);
 }
 
 // Page setup: the dialog's units follow the locale; the orientation choice

@@ -232,7 +232,7 @@ TEST_F(PrintEditBoxTest, PortraitPlacesTheFirstLineInsideTheMargins)
     EXPECT_GT(a[0].x1 - a[0].x0, a[0].y1 - a[0].y0);
 }
 
-TEST_F(PrintEditBoxTest, NothingToPrintNoPrinterAndCancelAllReturnOne)
+TEST_F(PrintEditBoxTest, NothingToPrintAndCancelReturnOne)
 {
     {
         cScriptedPlatform platform;
@@ -248,17 +248,33 @@ TEST_F(PrintEditBoxTest, NothingToPrintNoPrinterAndCancelAllReturnOne)
     Fill(5);
     {
         cScriptedPlatform platform;
-        platform.AnswerDefaultPrinter("");
-        EXPECT_EQ(PrintEditBox(m_Box), 1u);
-        EXPECT_TRUE(platform.Calls("PrintDialog").empty());
-    }
-    {
-        cScriptedPlatform platform;
         platform.AnswerDefaultPrinter(Pdf("default.pdf"));
         platform.CancelPrintDialog();
         EXPECT_EQ(PrintEditBox(m_Box), 1u);
     }
     EXPECT_EQ(m_Parent.IsEnabled(), 1u);
+}
+
+// Without a default printer the print dialog is still offered, counting the
+// pages of the PDF printer it offers; printing to that file works.
+TEST_F(PrintEditBoxTest, WithoutADefaultPrinterTheDialogOffersAPdfFile)
+{
+    Fill(100);
+    cScriptedPlatform platform;
+    platform.AnswerDefaultPrinter("");
+    platform.AnswerPrintDialog(Pdf("listing.pdf"));
+    EXPECT_EQ(PrintEditBox(m_Box), 1u);
+    ASSERT_EQ(platform.Calls("PrintDialog").size(), 1u);
+    const int nPages = PdfInfo(Pdf("listing.pdf")).nPages;
+    ASSERT_GT(nPages, 1);
+    EXPECT_EQ(platform.m_LastPrintRequest.nMaxPage, (unsigned)nPages);
+    std::vector<std::string> aAll;
+    for (int p = 1; p <= nPages; p++) {
+        std::vector<std::string> a = PageWords(Pdf("listing.pdf"), p);
+        aAll.insert(aAll.end(), a.begin(), a.end());
+    }
+    EXPECT_EQ(aAll, Rows(0, 100));
+    EXPECT_TRUE(platform.Messages().empty());
 }
 
 TEST_F(PrintEditBoxTest, CancelInTheAbortDialogStopsAfterTheCurrentPage)
