@@ -55,7 +55,8 @@ void ShowListings(unsigned bShow)
 }
 
 // The whole run loop: ISZ counts R0 up from -passes to 0, then skips the GTO
-// and the R/S after the loop ends the run. Second argument: both listings
+// and the R/S after the loop ends the run; long enough to span many frames,
+// each of which writes the display and both listings. Second argument: both listings
 // shown (1, as after a run-mode single step) or hidden (0, as after start-up).
 void BM_RunProgramTightLoop(benchmark::State& state)
 {
@@ -72,12 +73,13 @@ void BM_RunProgramTightLoop(benchmark::State& state)
     state.counters["lines/s"] = benchmark::Counter((double)state.iterations() * 3 * nPasses,
                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RunProgramTightLoop)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunProgramTightLoop)->Args({30000, 0})->Args({30000, 1})->Unit(benchmark::kMillisecond);
 
 // The parts of one line as the run loop spends them, with both listings shown.
 
 // Executing: the handler and its state changes (ISZ also rewrites the
-// register 0 line of the registers listing); painting is deferred as in a run.
+// register 0 line of the registers listing), with the display, the listing
+// highlight and the registers listing written once a frame as in a run.
 void BM_LineExecute(benchmark::State& state)
 {
     cVantel& c = *Calc().pCalc;
@@ -86,10 +88,17 @@ void BM_LineExecute(benchmark::State& state)
     c.m_nCurLine = 1;
     c.m_bRunning = 1;
     c.m_bRunPaintDeferred = 1;
+    const auto frame = std::chrono::milliseconds(16);
+    auto tPainted = std::chrono::steady_clock::now();
     for (auto _ : state) {
         unsigned nLine = c.m_nCurLine;
         c.ExecuteLine();
         if (!c.IsJumpLine(nLine)) c.AdvanceLine();
+        auto tNow = std::chrono::steady_clock::now();
+        if (tNow - tPainted >= frame) {
+            c.FlushRunPaint();
+            tPainted = tNow;
+        }
     }
     c.m_bRunPaintDeferred = 0;
     c.m_bRunning = 0;

@@ -31,6 +31,7 @@ void cVantel::OnSize(int nWidth, int nHeight)
 
 void cVantel::Layout(int nWidth, int nHeight)
 {
+    FlushRegListing();   // held highlights scroll by the view they were made in
     sRect rc{0, 0, nWidth, nHeight};
     if (m_pToolBar && m_pToolBar->m_bVisible) {
         m_pToolBar->Resize();

@@ -21,6 +21,7 @@ void cVantel::ShowProgListing(unsigned bShow)
 void cVantel::ShowRegListing(unsigned bShow)
 {
     if (!m_pRegList) return;
+    FlushRegListing();   // held highlights scroll by the view they were made in
     if (bShow)
         m_pRegList->Show();
     else

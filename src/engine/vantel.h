@@ -348,6 +348,22 @@ public:
     unsigned m_bDisplayPending = 0;
     void RequestDisplayPaint();
     void FlushRunPaint();
+    // The registers listing is held the same way: the newest text of each
+    // changed line, the highlights in order (a repeat of the last one is
+    // dropped, it changes nothing), and the line rewritten after the last
+    // highlight, whose caret is the one left behind. Written by
+    // FlushRegListing, which replays them with the same end result.
+    struct sRegHighlight {
+        std::uint8_t nFirst, nCount;
+    };
+    static constexpr unsigned kRegHighlightsHeld = 32;
+    static constexpr unsigned kNoRegLine = 0xFF;
+    char m_aszRegPending[REG_LIST_LASTX + 1][40];
+    std::uint32_t m_nRegDirty = 0;   // a bit per listing line
+    sRegHighlight m_aRegHighlight[kRegHighlightsHeld];
+    unsigned m_nRegHighlights = 0;
+    unsigned m_nRegLastRewrite = kNoRegLine;
+    void FlushRegListing();
 
     // --- window side (calculator window developer) ---
     // Creates the member objects of construction step 7 (toolbar, program

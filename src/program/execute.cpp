@@ -37,6 +37,7 @@ void cVantel::FlushRunPaint()
     unsigned bDeferred = m_bRunPaintDeferred;
     m_bRunPaintDeferred = 0;
     if (m_bHighlightPending) HighlightProgLine(m_nCurLine);
+    FlushRegListing();
     if (m_bDisplayPending) PaintDisplay();
     m_bHighlightPending = m_bDisplayPending = 0;
     m_bRunPaintDeferred = bDeferred;
