@@ -1,4 +1,5 @@
-// Line style and marker tables and the colour cycle of loaded data sets.
+// Line style and marker tables, the colour cycle of loaded data sets and the
+// colours of new ones.
 #include "graph/dataset.h"
 
 #include <cstring>
@@ -24,6 +25,17 @@ tColorRef LoadColourCycle(std::uint32_t nPosition)
     static const tColorRef s_acr[8] = {
         MakeRGB(255, 0, 0),   MakeRGB(0, 255, 0),   MakeRGB(0, 0, 255),     MakeRGB(255, 255, 0),
         MakeRGB(255, 0, 255), MakeRGB(0, 255, 255), MakeRGB(192, 192, 192), MakeRGB(0, 0, 0),
+    };
+    return s_acr[nPosition % 8];
+}
+
+tColorRef NewDataSetColour(std::uint32_t nPosition)
+{
+    // Each at least 4.5 : 1 against white, so lines stay readable on screen
+    // and in a print; black first, as a single line always was.
+    static const tColorRef s_acr[8] = {
+        MakeRGB(0, 0, 0),     MakeRGB(0, 90, 200),  MakeRGB(200, 60, 0),  MakeRGB(0, 128, 60),
+        MakeRGB(150, 40, 150), MakeRGB(140, 90, 0), MakeRGB(0, 120, 140), MakeRGB(190, 0, 90),
     };
     return s_acr[nPosition % 8];
 }

@@ -74,3 +74,7 @@ inline std::uint32_t ValidWidth(std::uint32_t nWidth) { return nWidth > kMaxLine
 // Colour of a data set read from a file, by its 0-based position in the
 // graph: red, green, blue, yellow, magenta, cyan, light grey, black, again.
 tColorRef LoadColourCycle(std::uint32_t nPosition);
+// Colour of a data set a program or the user starts (SumG, typed data), by
+// its 0-based position: eight dark colours that stay apart on white paper,
+// black first, then round again.
+tColorRef NewDataSetColour(std::uint32_t nPosition);

@@ -40,7 +40,13 @@ void cGraphDlg::AddButtons()
     pRow->addWidget(pCancel);
     if (auto* pBox = qobject_cast<QBoxLayout*>(layout())) pBox->addLayout(pRow);
     connect(m_pOk, &QPushButton::clicked, this, [this] {
+        m_pRefused = nullptr;
         m_nOkResult = OnOk();
+        if (m_pRefused) {
+            m_pRefused->setFocus(Qt::OtherFocusReason);
+            if (auto* pEdit = qobject_cast<QLineEdit*>(m_pRefused)) pEdit->selectAll();
+            return;
+        }
         accept();
     });
     connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -57,6 +63,13 @@ unsigned cGraphDlg::Run()
 void cGraphDlg::ErrorBox(const char* szText)
 {
     MessageBoxF(m_pBox, nullptr, MB_OK | MB_ICONSTOP, "%s", szText);
+}
+
+unsigned cGraphDlg::Refuse(QWidget* pField, const char* szText)
+{
+    ErrorBox(szText);
+    m_pRefused = pField;
+    return 0;
 }
 
 void cGraphDlg::PlainBox(const char* szFormat, unsigned nFirst, unsigned nSecond)

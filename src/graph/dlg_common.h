@@ -28,8 +28,9 @@ struct sGraphDlgWork {
 };
 sGraphDlgWork& GraphDlgWork();
 
-// A modal dialog of the plot area. OK runs OnOk and closes the dialog
-// whatever it returned; Cancel closes it without change.
+// A modal dialog of the plot area. OK runs OnOk and closes the dialog,
+// unless OnOk refused a field: the dialog then stays open with that field
+// selected, keeping what the user typed. Cancel closes it without change.
 class cGraphDlg : public QDialog {
 public:
     cGraphDlg(cKurvoBox* pBox, unsigned nId, const char* szTitle);
@@ -48,12 +49,16 @@ protected:
     // Messages: the dialog's error box (stop icon), the plain box (no icon)
     // and the "Program Error Code" box (no owner, stop icon).
     void ErrorBox(const char* szText);
+    // A field OK cannot take: its error box, then the dialog stays open with
+    // the field focused and its text selected. 0, for OnOk to return.
+    unsigned Refuse(QWidget* pField, const char* szText);
     void PlainBox(const char* szFormat, unsigned nFirst, unsigned nSecond);
     static void ProgramErrorBox(const char* szText);
 
     cKurvoBox* m_pBox;
     QPushButton* m_pOk;
     unsigned m_nOkResult;
+    QWidget* m_pRefused = nullptr;
 };
 
 // Up-down arrows bound to a number field: each step writes the field's

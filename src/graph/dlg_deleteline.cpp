@@ -89,8 +89,7 @@ unsigned cDeleteLineDlg::OnOk()
 {
     std::uint32_t k = 0;
     if (!ReadUnsignedField(FieldText(m_pLine).c_str(), &k) || !m_pBox->GetDataSet(k)) {
-        ErrorBox("ERROR: your \"Line #\" value produced an error");
-        return 0;
+        return Refuse(m_pLine, "ERROR: your \"Line #\" value produced an error");
     }
     return m_pBox->DeleteDataLine(k);
 }

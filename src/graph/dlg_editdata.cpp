@@ -78,8 +78,7 @@ unsigned cEditDataDlg::OnOk()
     std::uint32_t k = 0;
     const DataSet* pSet = ReadUnsignedField(FieldText(m_pLine).c_str(), &k) ? m_pBox->GetDataSet(k) : nullptr;
     if (!pSet) {
-        ErrorBox("ERROR: your \"Line #\" value produced an error");
-        return 0;
+        return Refuse(m_pLine, "ERROR: your \"Line #\" value produced an error");
     }
     // Its points were never shown, so the text is no edit of them.
     if (pSet->m_nPoints > kMaxEditPoints) return 0;

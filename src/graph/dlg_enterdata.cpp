@@ -44,7 +44,7 @@ unsigned cEnterDataDlg::OnOk()
         PlainBox("ERROR: you didn't enter any data points", 0, 0);
         return 0;
     }
-    const LineFormat fmt{GT_PLOT, MakeRGB(0, 0, 0), 1, 0, "manually added"};
+    const LineFormat fmt{GT_PLOT, NewDataSetColour(m_pBox->DataSetCount()), 1, 0, "manually added"};
     const unsigned nResult = m_pBox->AddDataLine(n, pfX, pfY, &fmt);
     delete[] pfX;
     delete[] pfY;

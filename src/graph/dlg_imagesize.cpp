@@ -59,34 +59,25 @@ cImageSizeDlg::cImageSizeDlg(cKurvoBox* pBox, unsigned bGif)
 
 unsigned cImageSizeDlg::OnOk()
 {
+    // Nothing is stored until every field is accepted.
     long nWidth = 0, nHeight = 0;
-    if (!ReadIntField(FieldText(m_pWidth).c_str(), &nWidth)) {
-        ErrorBox("ERROR: your \"Width\" value produced an error");
-        return 0;
-    }
-    if (nWidth < 1 || nWidth > kMaxImageSide) {
-        ErrorBox("ERROR: your \"Width\" value was out of range");
-        return 0;
-    }
-    m_pBox->m_nImageWidth = (std::uint32_t)nWidth;
-    if (!ReadIntField(FieldText(m_pHeight).c_str(), &nHeight)) {
-        ErrorBox("ERROR: your \"Height\" value produced an error");
-        return 0;
-    }
-    if (nHeight < 1 || nHeight > kMaxImageSide) {
-        ErrorBox("ERROR: your \"Height\" value was out of range");
-        return 0;
-    }
-    m_pBox->m_nImageHeight = (std::uint32_t)nHeight;
+    if (!ReadIntField(FieldText(m_pWidth).c_str(), &nWidth))
+        return Refuse(m_pWidth, "ERROR: your \"Width\" value produced an error");
+    if (nWidth < 1 || nWidth > kMaxImageSide) return Refuse(m_pWidth, "ERROR: your \"Width\" value was out of range");
+    if (!ReadIntField(FieldText(m_pHeight).c_str(), &nHeight))
+        return Refuse(m_pHeight, "ERROR: your \"Height\" value produced an error");
+    if (nHeight < 1 || nHeight > kMaxImageSide)
+        return Refuse(m_pHeight, "ERROR: your \"Height\" value was out of range");
+    int nBits = 0;
     if (!m_bGif) {
         const QByteArray a = m_pBits->currentText().toLatin1();
-        const int nBits = std::atoi(a.constData());
-        if (nBits != 1 && nBits != 4 && nBits != 8 && nBits != 16 && nBits != 24) {
-            ErrorBox("ERROR: your \"Bits Per Pixel\" value produced an error");
-            return 0;
-        }
-        m_pBox->m_nBmpBits = (std::uint32_t)nBits;
+        nBits = std::atoi(a.constData());
+        if (nBits != 1 && nBits != 4 && nBits != 8 && nBits != 16 && nBits != 24)
+            return Refuse(m_pBits, "ERROR: your \"Bits Per Pixel\" value produced an error");
     }
+    m_pBox->m_nImageWidth = (std::uint32_t)nWidth;
+    m_pBox->m_nImageHeight = (std::uint32_t)nHeight;
+    if (!m_bGif) m_pBox->m_nBmpBits = (std::uint32_t)nBits;
     return 1;
 }
 

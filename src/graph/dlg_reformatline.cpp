@@ -144,13 +144,11 @@ unsigned cReformatLineDlg::OnOk()
 {
     const unsigned k = LineNumber();
     if (!k) {
-        ErrorBox("ERROR: your \"Line #\" value produced an error");
-        return 0;
+        return Refuse(m_pLine, "ERROR: your \"Line #\" value produced an error");
     }
     std::uint32_t nWidth = 0;
     if (!ReadUnsignedField(FieldText(m_pWidth).c_str(), &nWidth)) {
-        ErrorBox("ERROR: your \"Line Width\" value produced an error");
-        return 0;
+        return Refuse(m_pWidth, "ERROR: your \"Line Width\" value produced an error");
     }
     const std::uint32_t nType = CheckedType();
     const QByteArray aStyle = m_pStyle->currentText().toUtf8();
@@ -168,13 +166,11 @@ unsigned cReformatLineDlg::OnOk()
     float fMultiplier = 1.0f, fOffset = 0.0f;
     const std::string sMultiplier = FieldText(m_pMultiplier);
     if (!sMultiplier.empty() && !ReadFloatField(sMultiplier.c_str(), &fMultiplier)) {
-        ErrorBox("ERROR: your \"Multiplier\" value produced an error");
-        return 0;
+        return Refuse(m_pMultiplier, "ERROR: your \"Multiplier\" value produced an error");
     }
     const std::string sOffset = FieldText(m_pOffset);
     if (!sOffset.empty() && !ReadFloatField(sOffset.c_str(), &fOffset)) {
-        ErrorBox("ERROR: your \"Offset\" value produced an error");
-        return 0;
+        return Refuse(m_pOffset, "ERROR: your \"Offset\" value produced an error");
     }
 
     DataSet* pSet = m_pBox->GetDataSet(k);

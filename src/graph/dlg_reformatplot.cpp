@@ -155,28 +155,22 @@ unsigned cReformatPlotDlg::OnOk()
     float fMinX = 0, fMaxX = 0, fMinY = 0, fMaxY = 0;
 
     if (!ReadUnsignedField(FieldText(m_apEdit[2]).c_str(), &nHorzTicks) || nHorzTicks > kMaxTicks) {
-        ErrorBox("ERROR: your \"# horz ticks\" value produced an error");
-        return 0;
+        return Refuse(m_apEdit[2], "ERROR: your \"# horz ticks\" value produced an error");
     }
     if (!ReadFloatField(FieldText(m_apEdit[3]).c_str(), &fMinX)) {
-        ErrorBox("ERROR: your \"min horz tick\" value produced an error");
-        return 0;
+        return Refuse(m_apEdit[3], "ERROR: your \"min horz tick\" value produced an error");
     }
     if (!ReadFloatField(FieldText(m_apEdit[4]).c_str(), &fMaxX)) {
-        ErrorBox("ERROR: your \"max horz tick\" value produced an error");
-        return 0;
+        return Refuse(m_apEdit[4], "ERROR: your \"max horz tick\" value produced an error");
     }
     if (!ReadUnsignedField(FieldText(m_apEdit[5]).c_str(), &nVertTicks) || nVertTicks > kMaxTicks) {
-        ErrorBox("ERROR: your \"# vert ticks\" value produced an error");
-        return 0;
+        return Refuse(m_apEdit[5], "ERROR: your \"# vert ticks\" value produced an error");
     }
     if (!ReadFloatField(FieldText(m_apEdit[6]).c_str(), &fMinY)) {
-        ErrorBox("ERROR: your \"min vert tick\" value produced an error");
-        return 0;
+        return Refuse(m_apEdit[6], "ERROR: your \"min vert tick\" value produced an error");
     }
     if (!ReadFloatField(FieldText(m_apEdit[7]).c_str(), &fMaxY)) {
-        ErrorBox("ERROR: your \"max vert tick\" value produced an error");
-        return 0;
+        return Refuse(m_apEdit[7], "ERROR: your \"max vert tick\" value produced an error");
     }
 
     const sGraphDlgWork& w = GraphDlgWork();

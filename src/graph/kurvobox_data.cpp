@@ -44,7 +44,7 @@ DataSet* cKurvoBox::NewDataSet(std::uint32_t n, std::uint32_t nCapacity, unsigne
     p->m_fMultiplier = 1.0f;
     p->m_fOffset = 0.0f;
     p->m_nType = GT_PLOT;
-    p->m_crColour = MakeRGB(0, 0, 0);
+    p->m_crColour = NewDataSetColour(m_nSets);
     p->m_nWidth = 1;
     p->m_nStyle = 0;
     return p;

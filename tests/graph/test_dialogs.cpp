@@ -82,6 +82,19 @@ void OnModal(std::function<void(QDialog*)> fn)
     });
 }
 
+// After a refused OK the dialog is still up, the faulty field has the focus
+// and its text, as typed, is selected for correcting.
+void ExpectStillOpenOnField(QDialog* pDlg, unsigned nId, const char* szTyped)
+{
+    EXPECT_TRUE(pDlg->isVisible()) << "a refused OK keeps the dialog open";
+    EXPECT_EQ(pDlg->result(), 0);
+    auto* pField = Control<QLineEdit>(pDlg, nId);
+    if (!pField) return;
+    EXPECT_EQ(pDlg->focusWidget(), pField) << "field " << nId;
+    EXPECT_EQ(pField->text().toStdString(), szTyped);
+    EXPECT_EQ(pField->selectedText().toStdString(), szTyped);
+}
+
 class GraphDialogs : public cKurvoBoxFixture {
 protected:
     cScriptedPlatform m_Platform;
@@ -165,6 +178,7 @@ TEST_F(GraphDialogs, ReformatPlotRefusesTheFirstBadFieldAndChangesNothing)
     };
     for (const sCase& c : aCases) {
         cReformatPlotDlg dlg(&m_Box);
+        dlg.show();
         SetField(&dlg, RP_TITLE, "changed");
         SetField(&dlg, c.nId, c.szText);
         // A later bad field must not be the one reported.
@@ -175,7 +189,7 @@ TEST_F(GraphDialogs, ReformatPlotRefusesTheFirstBadFieldAndChangesNothing)
         EXPECT_EQ(OnlyMessage(&nType), c.szMessage) << c.nId << " " << c.szText;
         EXPECT_EQ(nType, (unsigned)(MB_OK | MB_ICONSTOP));
         EXPECT_EQ(dlg.OkResult(), 0u);
-        EXPECT_FALSE(dlg.isVisible()) << "the dialog closes after a refused OK as well";
+        ExpectStillOpenOnField(&dlg, c.nId, c.szText);
         EXPECT_STREQ(m_Box.m_pszTitle, "My Graph");
         EXPECT_EQ(m_Box.m_nHorzTicks, 6u);
         EXPECT_EQ(m_Box.m_fMaxY, 5.0f);
@@ -415,6 +429,7 @@ TEST_F(GraphDialogs, ReformatLineRefusalsChangeNothing)
     AddSet(3, 0);
     for (const sCase& c : aCases) {
         cReformatLineDlg dlg(&m_Box);
+        dlg.show();
         Click(&dlg, RL_SCATTER);
         SetField(&dlg, RL_LABEL, "new label");
         SetField(&dlg, RL_MULT, "7");
@@ -426,6 +441,7 @@ TEST_F(GraphDialogs, ReformatLineRefusalsChangeNothing)
         EXPECT_EQ(OnlyMessage(&nType, &pOwner), c.szMessage) << c.szText;
         EXPECT_EQ(nType, (unsigned)(MB_OK | MB_ICONSTOP));
         EXPECT_EQ(pOwner, &m_Box);
+        ExpectStillOpenOnField(&dlg, c.nId, c.szText);
         const DataSet* p = m_Box.GetDataSet(1);
         EXPECT_EQ(p->m_fMultiplier, 1.0f) << c.szText;
         EXPECT_EQ(p->m_nType, (std::uint32_t)GT_PLOT) << c.szText;
@@ -605,7 +621,8 @@ TEST_F(GraphDialogs, EnterYValuesAddsTheLinesThatRead)
     EXPECT_EQ(Ys(p), (std::vector<float>{1, 3}));
     EXPECT_STREQ(p->m_pszLabel, "manually added");
     EXPECT_EQ(p->m_nType, (std::uint32_t)GT_PLOT);
-    EXPECT_EQ(p->m_crColour, MakeRGB(0, 0, 0));
+    EXPECT_EQ(p->m_crColour, NewDataSetColour(1)) << "a colour of its own, not data set 1's";
+    EXPECT_NE(p->m_crColour, m_Box.GetDataSet(1)->m_crColour);
     EXPECT_EQ(p->m_nWidth, 1u);
     EXPECT_EQ(p->m_nStyle, 0u);
 }
@@ -639,6 +656,52 @@ TEST_F(GraphDialogs, EnterDataWithoutAReadableLineAddsNothing)
     }
 }
 
+// Through the commands: a refused OK keeps the dialog open with what was
+// typed; correcting the field and pressing OK again applies it.
+TEST_F(GraphDialogs, RefusedOkKeepsTheDialogOpenUntilAValidOk)
+{
+    AddSet(3, 0);
+    struct sCase {
+        const char* szName;
+        unsigned (*pfnRun)(cKurvoBox*);
+        unsigned nId;
+        const char* szBad;
+        const char* szGood;
+        const char* szMessage;
+        std::function<bool(const cKurvoBox&)> fnApplied;
+    };
+    const sCase aCases[] = {
+        {"ticks", ReformatPlotDialog, RP_HTICKS, "27", "4", "ERROR: your \"# horz ticks\" value produced an error",
+         [](const cKurvoBox& r) { return r.m_nHorzTicks == 4; }},
+        {"multiplier", ReformatLineDialog, RL_MULT, "2e", "2", "ERROR: your \"Multiplier\" value produced an error",
+         [](const cKurvoBox& r) { return r.GetDataSet(1)->m_fMultiplier == 2.0f; }},
+        {"image size", [](cKurvoBox* p) { return CreateBmpDialog(p, nullptr, nullptr, nullptr); }, 15070, "12x",
+         "120", "ERROR: your \"Width\" value produced an error",
+         [](const cKurvoBox& r) { return r.m_nImageWidth == 120; }},
+    };
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        bool bAppliedEarly = true, bRan = false;
+        OnModal([&](QDialog* p) {
+            bRan = true;
+            SetField(p, c.nId, c.szBad);
+            m_Platform.AnswerMessageBox(IDOK);
+            Click(p, IDOK);
+            EXPECT_EQ(OnlyMessage(), c.szMessage);
+            ExpectStillOpenOnField(p, c.nId, c.szBad);
+            EXPECT_EQ(QApplication::activeModalWidget(), p);
+            bAppliedEarly = c.fnApplied(m_Box);
+            SetField(p, c.nId, c.szGood);
+            Click(p, IDOK);
+        });
+        EXPECT_EQ(c.pfnRun(&m_Box), 1u);
+        EXPECT_TRUE(bRan);
+        EXPECT_FALSE(bAppliedEarly);
+        EXPECT_TRUE(c.fnApplied(m_Box));
+        EXPECT_TRUE(m_Platform.Messages().empty());
+    }
+}
+
 // --- image size -------------------------------------------------------------------
 
 TEST_F(GraphDialogs, ImageDepthLists)
@@ -667,21 +730,23 @@ TEST_F(GraphDialogs, ImageSizeRefusals)
         const char* szWidth;
         const char* szHeight;
         const char* szMessage;
-        std::uint32_t nWidthAfter;   // an accepted width is stored at once
+        unsigned nFaultyId;
     };
     const sCase aCases[] = {
-        {"abc", "100", "ERROR: your \"Width\" value produced an error", 640},
-        {"0", "100", "ERROR: your \"Width\" value was out of range", 640},
-        {"1601", "100", "ERROR: your \"Width\" value was out of range", 640},
-        {"800", "", "ERROR: your \"Height\" value produced an error", 800},
-        {"801", "0", "ERROR: your \"Height\" value was out of range", 801},
-        {"802", "1601", "ERROR: your \"Height\" value was out of range", 802},
-        {"803", "-3", "ERROR: your \"Height\" value was out of range", 803},
+        {"abc", "100", "ERROR: your \"Width\" value produced an error", 15070},
+        {"12x", "100", "ERROR: your \"Width\" value produced an error", 15070},
+        {"0", "100", "ERROR: your \"Width\" value was out of range", 15070},
+        {"1601", "100", "ERROR: your \"Width\" value was out of range", 15070},
+        {"800", "", "ERROR: your \"Height\" value produced an error", 15072},
+        {"801", "0", "ERROR: your \"Height\" value was out of range", 15072},
+        {"802", "1601", "ERROR: your \"Height\" value was out of range", 15072},
+        {"803", "-3", "ERROR: your \"Height\" value was out of range", 15072},
     };
     for (const sCase& c : aCases) {
         m_Box.m_nImageWidth = 640;
         m_Box.m_nImageHeight = 480;
         cImageSizeDlg dlg(&m_Box, 0);
+        dlg.show();
         SetField(&dlg, 15070, c.szWidth);
         SetField(&dlg, 15072, c.szHeight);
         Control<QComboBox>(&dlg, 15074)->setCurrentIndex(0);
@@ -689,7 +754,9 @@ TEST_F(GraphDialogs, ImageSizeRefusals)
         Click(&dlg, IDOK);
         EXPECT_EQ(OnlyMessage(), c.szMessage) << c.szWidth << " x " << c.szHeight;
         EXPECT_EQ(dlg.OkResult(), 0u);
-        EXPECT_EQ(m_Box.m_nImageWidth, c.nWidthAfter);
+        ExpectStillOpenOnField(&dlg, c.nFaultyId, c.nFaultyId == 15070 ? c.szWidth : c.szHeight);
+        // Nothing is stored before every field is accepted.
+        EXPECT_EQ(m_Box.m_nImageWidth, 640u);
         EXPECT_EQ(m_Box.m_nImageHeight, 480u);
         EXPECT_EQ(m_Box.m_nBmpBits, 24u);
     }

@@ -2,6 +2,8 @@
 // replacing, deleting and clearing, with the legend list following.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <vector>
 
 #include "graph/kurvobox.h"
@@ -35,6 +37,40 @@ TEST_F(KurvoBoxData, AppendPointCreatesTheNextDataSetOnly)
     EXPECT_EQ(LegendItems(), std::vector<std::string>{"data line # 1"});
     EXPECT_EQ(m_Box.AppendPoint(2, 3, 4), 1u);
     EXPECT_EQ(LegendItems(), (std::vector<std::string>{"data line # 1", "data line # 2"}));
+}
+
+// Contrast against white paper by relative luminance (sRGB).
+double ContrastOnWhite(tColorRef cr)
+{
+    auto Linear = [](unsigned n) {
+        const double c = n / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * Linear(RedOf(cr)) + 0.7152 * Linear(GreenOf(cr)) + 0.0722 * Linear(BlueOf(cr));
+    return 1.05 / (l + 0.05);
+}
+
+// Data sets a program starts get colours of their own, each readable on
+// white; after eight the colours come round again.
+TEST_F(KurvoBoxData, NewDataSetsTakeDistinctColoursReadableOnWhite)
+{
+    std::set<tColorRef> aSeen;
+    for (unsigned k = 1; k <= 9; ++k) {
+        ASSERT_EQ(m_Box.AppendPoint(k, 1, 2), 1u);
+        const tColorRef cr = m_Box.GetDataSet(k)->m_crColour;
+        SCOPED_TRACE(k);
+        EXPECT_GE(ContrastOnWhite(cr), 4.5);
+        if (k <= 8) {
+            EXPECT_TRUE(aSeen.insert(cr).second) << "colour repeated";
+        } else {
+            EXPECT_EQ(cr, m_Box.GetDataSet(1)->m_crColour);
+        }
+    }
+    // A set made by a file or a caller's format keeps that format's colour.
+    const float afY[] = {1};
+    const LineFormat fmt{GT_PLOT, MakeRGB(1, 2, 3), 1, 0, nullptr};
+    ASSERT_EQ(m_Box.AddDataLine(1, nullptr, afY, &fmt), 1u);
+    EXPECT_EQ(m_Box.GetDataSet(10)->m_crColour, MakeRGB(1, 2, 3));
 }
 
 TEST_F(KurvoBoxData, AppendedDataSetStopsAtTheMemoryLimit)
