@@ -61,9 +61,24 @@ int TickOffset(std::uint32_t i, std::uint32_t n, int nSpan)
     return d > 0 ? (int)(d + 0.5) : (int)(d - 0.5);
 }
 
+namespace {
+
+// A tick meant to lie on zero comes out of the arithmetic as a residue of
+// the float limits (-1.86265e-09); so close to zero it is zero.
+double OnZero(double d, double dStep)
+{
+    return std::fabs(d) < std::fabs(dStep) * 1e-5 ? 0.0 : d;
+}
+
+}  // namespace
+
 void VertTickLabel(std::uint32_t i, std::uint32_t n, float fMin, float fMax, char* szBuf, unsigned nSize)
 {
-    double d = n >= 2 ? fMax - i * ((double)fMax - fMin) / (n - 1) : fMax;
+    double d = fMax;
+    if (n >= 2) {
+        const double dStep = ((double)fMax - fMin) / (n - 1);
+        d = OnZero(fMax - i * ((double)fMax - fMin) / (n - 1), dStep);
+    }
     std::snprintf(szBuf, nSize, "%.6g ", d);
 }
 
@@ -73,5 +88,6 @@ void HorzTickLabel(std::uint32_t i, std::uint32_t n, float fMin, float fMax, cha
         std::snprintf(szBuf, nSize, "%.6g ", (double)fMax);
         return;
     }
-    std::snprintf(szBuf, nSize, "%.6g", fMin + i * ((double)fMax - fMin) / (n - 1));
+    const double dStep = ((double)fMax - fMin) / (n - 1);
+    std::snprintf(szBuf, nSize, "%.6g", OnZero(fMin + i * ((double)fMax - fMin) / (n - 1), dStep));
 }

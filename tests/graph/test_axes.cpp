@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "graph/axes.h"
 
@@ -81,6 +82,65 @@ TEST(GraphAxes, TickOffsetsRoundAwayFromZero)
     EXPECT_EQ(TickOffset(1, 3, -5), -3);   // a collapsed plot: negative span
     EXPECT_EQ(TickOffset(1, 4, 100), 33);
     EXPECT_EQ(TickOffset(2, 4, 100), 67);
+}
+
+// Every label of an axis, in tick order.
+std::vector<std::string> AxisLabels(unsigned bVert, std::uint32_t n, float fMin, float fMax)
+{
+    std::vector<std::string> a;
+    char sz[40];
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (bVert)
+            VertTickLabel(i, n, fMin, fMax, sz, sizeof sz);
+        else
+            HorzTickLabel(i, n, fMin, fMax, sz, sizeof sz);
+        a.push_back(sz);
+    }
+    return a;
+}
+
+TEST(GraphAxes, ATickOnZeroReadsZero)
+{
+    // The float limits leave a residue where the tick is meant to be zero.
+    struct {
+        unsigned bVert;
+        std::uint32_t n;
+        float fMin, fMax;
+        std::vector<std::string> aExpected;
+    } aCases[] = {
+        {1, 5, -0.3f, 0.1f, {"0.1 ", "0 ", "-0.1 ", "-0.2 ", "-0.3 "}},
+        {0, 5, -0.9f, 0.3f, {"-0.9", "-0.6", "-0.3", "0", "0.3"}},
+        {1, 3, -7.77e-5f, 7.77e-5f, {"7.77e-05 ", "0 ", "-7.77e-05 "}},
+        {0, 11, -0.7f, 0.3f, {"-0.7", "-0.6", "-0.5", "-0.4", "-0.3", "-0.2", "-0.1", "0", "0.1", "0.2", "0.3"}},
+        // A tick near zero but not on it keeps its value.
+        {0, 3, -1.0f, 1.002f, {"-1", "0.000999987", "1.002"}},
+        {1, 2, -4.0f, 0.0f, {"0 ", "-4 "}},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(AxisLabels(c.bVert, c.n, c.fMin, c.fMax), c.aExpected)
+            << (c.bVert ? "vert " : "horz ") << c.fMin << " .. " << c.fMax << ", " << c.n << " ticks";
+
+    // Ranges as auto range makes them (three significant digits), with tick
+    // j of n on zero: that tick reads "0", every other tick shows a value.
+    for (int nMantissa : {100, 125, 150, 200, 250, 300, 333, 500, 700, 999})
+        for (int nDecade = -6; nDecade <= 6; nDecade += 3)
+            for (std::uint32_t n = 3; n <= 26; ++n)
+                for (std::uint32_t j = 1; j + 1 < n; ++j) {
+                    const double dStep = nMantissa * std::pow(10.0, nDecade - 2);
+                    const float fMin = (float)(-(double)j * dStep), fMax = (float)((n - 1 - j) * dStep);
+                    const std::vector<std::string> aH = AxisLabels(0, n, fMin, fMax);
+                    const std::vector<std::string> aV = AxisLabels(1, n, fMin, fMax);
+                    for (std::uint32_t i = 0; i < n; ++i) {
+                        if (i == j)
+                            ASSERT_EQ(aH[i], "0") << fMin << " .. " << fMax << ", tick " << i << " of " << n;
+                        else
+                            ASSERT_NE(aH[i], "0") << fMin << " .. " << fMax << ", tick " << i << " of " << n;
+                        if (i == n - 1 - j)
+                            ASSERT_EQ(aV[i], "0 ") << fMin << " .. " << fMax << ", tick " << i << " of " << n;
+                        else
+                            ASSERT_NE(aV[i], "0 ") << fMin << " .. " << fMax << ", tick " << i << " of " << n;
+                    }
+                }
 }
 
 TEST(GraphAxes, TickLabelsRunFromTheTopAndFromTheLeft)
