@@ -95,11 +95,15 @@ cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight)
     {
         cDC dc(pBitmap);
         cFont* pOldFont = dc.SelectFont(rBox.m_hFont);
+        // The window keeps its own layout meanwhile: it may repaint while
+        // the save dialog is open.
+        const cKurvoBox::sGeometry window = rBox.Geometry();
         rBox.Layout(dc, 0, 0, nWidth, nHeight);
         const sRect rcAll{0, 0, nWidth, nHeight};
         dc.FillRect(rcAll, rBox.m_hBackBrush);
         rBox.DrawGraph(dc);
         rBox.DrawImageLegend(dc);
+        rBox.SetGeometry(window);
         if (pOldFont) dc.SelectFont(pOldFont);
     }
     return pBitmap;

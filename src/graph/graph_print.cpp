@@ -42,9 +42,14 @@ unsigned PrintPage(cKurvoBox& rBox, cPrinterDC& rDC, cFont* pFont, const sRect& 
 {
     if (!rDC.StartPage()) return 0;
     rDC.SelectFont(pFont);
+    // Laid out for the page only while it is drawn: between pages events
+    // are pumped and the window repaints with its own layout.
+    const cKurvoBox::sGeometry window = rBox.Geometry();
+    rBox.Layout(rDC, rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
     rDC.FillRect(rcPage, rBox.m_hBackBrush);
     rBox.DrawGraph(rDC);
     if (rBox.m_bLegend) rBox.DrawLegendTable(rDC, rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
+    rBox.SetGeometry(window);
     return rDC.EndPage();
 }
 
@@ -131,8 +136,6 @@ unsigned PrintGraph(cKurvoBox* pBox)
     if (pFrame) pFrame->GetTitle(szDocName, sizeof szDocName);
     BeginPrintAbort(pBox, pFrame, szDocName);
 
-    pDC->SelectFont(pFont);
-    rBox.Layout(*pDC, rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
 
     unsigned bFailed = 0;
     if (!pDC->StartDoc(szDocName)) {

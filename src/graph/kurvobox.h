@@ -106,11 +106,14 @@ public:
     // --- axes (kurvobox_axes.cpp) -------------------------------------------
     void AutoRange();
     // Rectangles and scales for (left, top, right, bottom) on rDC, which has
-    // the graph font selected. Also moves the legend list to the legend band.
-    void Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom);
-    int LegendHeight(cDC& rDC, int nAvailable);
+    // the graph font selected. bForWindow: the legend band is the legend
+    // list's; otherwise it is drawn (an image or a page) and holds a row
+    // for every data set. The window's controls never move here.
+    void Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, unsigned bForWindow = 0);
+    // Height of the legend band within nAvailable pixels of height.
+    int LegendHeight(cDC& rDC, int nAvailable, unsigned bForWindow);
     // Layout over the client area on a window device context (the size
-    // handling without AutoRange).
+    // handling without AutoRange); the legend list moves to its band.
     void LayoutWindow();
     void OnSize(int nWidth, int nHeight) override;
     // Value to pixel with the layout in force. pSet gives multiplier and
@@ -183,6 +186,11 @@ public:
     std::uint32_t m_nBmpBits;
     std::uint32_t m_nGifBits;
 
+    // The drawn legend (images, pages) of the last Layout for such a device:
+    // rows per column and columns, so that every data set has a row.
+    int m_nDrawnLegendRows = 0;
+    int m_nDrawnLegendColumns = 1;
+
     cListBox* m_pLegendList;
     char m_szImageFile[260];
     cMenu* m_hPopupMenu;             // the popup menu (commands 15701..15709)
@@ -224,7 +232,21 @@ public:
     // The pointer is on the legend's top border (the sizing band).
     unsigned OnLegendBorder(int y) const;
 
+    // What a Layout computes: kept aside while the graph is laid out and
+    // drawn for another device, so the window goes on painting its own.
+    struct sGeometry {
+        sRect rcPlot, rcHorzLabels, rcVertLabels, rcTitle, rcLegend;
+        double dXScale, dYScale;
+        int nDrawnLegendRows, nDrawnLegendColumns;
+    };
+    sGeometry Geometry() const;
+    void SetGeometry(const sGeometry& rGeometry);
+
 private:
+    // Rows per column and columns of a drawn legend of n entries (plus a
+    // header row when bHeader) within nMaxHeight pixels, rows th high.
+    static void DrawnLegendGrid(std::uint32_t n, unsigned bHeader, int th, int nMaxHeight, int* pnRows,
+                                int* pnColumns);
     // Saves the device context and draws the printed or image legend's
     // framed box, set up for its text; returns the saved state.
     int BeginLegendBox(cDC& rDC);

@@ -30,10 +30,26 @@ int cKurvoBox::TickLength(cDC& rDC)
     return rDC.IsDisplay() ? 2 : rDC.DpiX() / 20;
 }
 
-int cKurvoBox::LegendHeight(cDC& rDC, int nAvailable)
+void cKurvoBox::DrawnLegendGrid(std::uint32_t n, unsigned bHeader, int th, int nMaxHeight, int* pnRows,
+                                int* pnColumns)
+{
+    if (th < 1) th = 1;
+    const int nHeader = bHeader ? 1 : 0;
+    int nFit = nMaxHeight / th - nHeader;
+    if (nFit < 1) nFit = 1;
+    // Entries that do not fit one column go on in further columns, all of
+    // about the same length.
+    int nColumns = n ? (int)((n + (std::uint32_t)nFit - 1) / (std::uint32_t)nFit) : 1;
+    *pnColumns = nColumns;
+    *pnRows = n ? (int)((n + (std::uint32_t)nColumns - 1) / (std::uint32_t)nColumns) : 0;
+}
+
+int cKurvoBox::LegendHeight(cDC& rDC, int nAvailable, unsigned bForWindow)
 {
     std::uint32_t n = m_nSets;
-    if (rDC.IsDisplay()) {
+    if (bForWindow) {
+        m_nDrawnLegendRows = (int)n;
+        m_nDrawnLegendColumns = 1;
         int nItem = m_pLegendList ? m_pLegendList->ItemHeight() : LineHeight(rDC);
         std::uint32_t nRows = n < m_nLegendRows ? n : m_nLegendRows;
         if (nRows < 1) nRows = 1;
@@ -41,11 +57,20 @@ int cKurvoBox::LegendHeight(cDC& rDC, int nAvailable)
         int nClient = (int)nRows * nItem;
         return m_pLegendList ? m_pLegendList->OuterHeightForClient(nClient) : nClient;
     }
-    int nHeight = LineHeight(rDC) * (int)(n + 1);
-    return nHeight > nAvailable / 2 ? nAvailable / 2 : nHeight;
+    // A drawn legend cannot scroll: every data set gets a row, in several
+    // columns when one would pass half the height. A page's table has a
+    // header row; an image's list has none and keeps a pixel for its frame.
+    const int th = LineHeight(rDC);
+    const unsigned bHeader = rDC.IsDisplay() ? 0 : 1;
+    const int nFrame = bHeader ? 0 : 1;
+    DrawnLegendGrid(n, bHeader, th, nAvailable / 2 - nFrame, &m_nDrawnLegendRows, &m_nDrawnLegendColumns);
+    // An image's legend without data sets keeps its one empty row.
+    const int nRows = !bHeader && m_nDrawnLegendRows < 1 ? 1 : m_nDrawnLegendRows;
+    int nHeight = th * (nRows + (int)bHeader) + nFrame;
+    return nHeight > nAvailable ? nAvailable : nHeight;
 }
 
-void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom)
+void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, unsigned bForWindow)
 {
     int nWidth = nRight - nLeft, nHeight = nBottom - nTop;
     if (nWidth < 0) nWidth = 0;
@@ -82,7 +107,7 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom)
     if (nRightMargin > nHeight / 3) nRightMargin = nHeight / 3;
 
     // 5. Legend band.
-    int nLegendHeight = m_bLegend ? LegendHeight(rDC, nHeight) : 0;
+    int nLegendHeight = m_bLegend ? LegendHeight(rDC, nHeight, bForWindow) : 0;
     int nLegendTop = nBottom - nLegendHeight;
 
     // 6., 7. Rectangles.
@@ -95,8 +120,6 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom)
     m_rcHorzLabels = {nLeft, nPlotBottom, nRight, nLegendTop};
     m_rcVertLabels = {nLeft, nTop, nPlotLeft, nLegendTop};
     m_rcLegend = {nLeft, nLegendTop, nRight, nBottom};
-    if (m_pLegendList && m_pLegendList->m_hWnd)
-        m_pLegendList->Move(nLeft, nLegendTop, nRight - nLeft, nBottom - nLegendTop, 1);
 
     // 8. Scales; an empty range gives the smallest positive scale.
     double dRangeX = (double)m_fMaxX - m_fMinX, dRangeY = (double)m_fMaxY - m_fMinY;
@@ -114,7 +137,29 @@ void cKurvoBox::LayoutWindow()
     cDC dc(&image);
     dc.SelectFont(m_hFont);
     sRect rc = ClientRect();
-    Layout(dc, rc.left, rc.top, rc.right, rc.bottom);
+    Layout(dc, rc.left, rc.top, rc.right, rc.bottom, 1);
+    if (m_pLegendList && m_pLegendList->m_hWnd)
+        m_pLegendList->Move(m_rcLegend.left, m_rcLegend.top, m_rcLegend.right - m_rcLegend.left,
+                            m_rcLegend.bottom - m_rcLegend.top, 1);
+}
+
+cKurvoBox::sGeometry cKurvoBox::Geometry() const
+{
+    return {m_rcPlot, m_rcHorzLabels, m_rcVertLabels, m_rcTitle, m_rcLegend, m_dXScale, m_dYScale,
+            m_nDrawnLegendRows, m_nDrawnLegendColumns};
+}
+
+void cKurvoBox::SetGeometry(const sGeometry& g)
+{
+    m_rcPlot = g.rcPlot;
+    m_rcHorzLabels = g.rcHorzLabels;
+    m_rcVertLabels = g.rcVertLabels;
+    m_rcTitle = g.rcTitle;
+    m_rcLegend = g.rcLegend;
+    m_dXScale = g.dXScale;
+    m_dYScale = g.dYScale;
+    m_nDrawnLegendRows = g.nDrawnLegendRows;
+    m_nDrawnLegendColumns = g.nDrawnLegendColumns;
 }
 
 void cKurvoBox::OnSize(int nWidth, int nHeight)

@@ -79,29 +79,23 @@ void cKurvoBox::DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPage
 {
     int nSaved = BeginLegendBox(rDC);
 
-    const int x0 = m_rcLegend.left, y0 = m_rcLegend.top;
     const int nDpi = m_bLandscape ? rDC.DpiY() : rDC.DpiX();
     const int th = LineHeight(rDC);
-    const int nSampleLen = (int)(nDpi * 0.75);
-    rDC.TextOut(x0, y0, " line");
-    int nWidthLine = rDC.GetTextExtent(" line").cx;
+    const int nColumns = m_nDrawnLegendColumns > 0 ? m_nDrawnLegendColumns : 1;
+    const int nRows = m_nDrawnLegendRows > 0 ? m_nDrawnLegendRows : (int)m_nSets;
+    const int nBlockWidth = (m_rcLegend.right - m_rcLegend.left) / nColumns;
+    int nSampleLen = (int)(nDpi * 0.75);
+    // Side by side, each block of the table keeps room for its labels.
+    if (nColumns > 1 && nSampleLen > nBlockWidth / 4) nSampleLen = nBlockWidth / 4;
+    const int nWidthLine = rDC.GetTextExtent(" line").cx;
     const int nCol1 = (int)((nWidthLine > nSampleLen ? nWidthLine : nSampleLen) * 1.25);
-    rDC.TextOut(x0 + nCol1, y0, "label");
     int nWidth2 = rDC.GetTextExtent("label").cx;
     int nWidth3 = rDC.GetTextExtent("min").cx;
     int nWidth4 = rDC.GetTextExtent("max").cx;
-    rDC.MoveTo(x0, y0 + th);
-    rDC.LineTo(m_rcLegend.right, y0 + th);
 
     char sz[48];
-    unsigned r = 1;
-    for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext, ++r) {
-        const int y = y0 + (int)r * th;
-        rDC.SelectPen(p->m_hPen);
-        rDC.MoveTo(x0 + 10, y + th / 2);
-        rDC.LineTo(x0 + nSampleLen, y + th / 2);
+    for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext) {
         if (p->m_pszLabel) {
-            rDC.TextOut(x0 + nCol1, y, p->m_pszLabel);
             int w = rDC.GetTextExtent(p->m_pszLabel).cx;
             if (w > nWidth2) nWidth2 = w;
         }
@@ -113,18 +107,38 @@ void cKurvoBox::DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPage
         if (w > nWidth4) nWidth4 = w;
     }
     const int nCol2 = (int)(nWidth2 * 1.25), nCol3 = (int)(nWidth3 * 1.25), nCol4 = (int)(nWidth4 * 1.25);
-    if (nCol1 + nCol2 + nCol3 + nCol4 < nPageRight - nPageLeft) {
+    const unsigned bMinMax = nColumns * (nCol1 + nCol2 + nCol3 + nCol4) < nPageRight - nPageLeft;
+
+    // One block per column: header, rule and its rows.
+    const DataSet* p = m_pFirstSet;
+    for (int c = 0; c < nColumns; ++c) {
+        const int x0 = m_rcLegend.left + c * nBlockWidth, y0 = m_rcLegend.top;
         const int xMin = x0 + nCol1 + nCol2, xMax = xMin + nCol3;
-        rDC.TextOut(xMin, y0, "min");
-        rDC.TextOut(xMax, y0, "max");
-        r = 1;
-        for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext, ++r) {
-            const int y = y0 + (int)r * th;
-            std::snprintf(sz, sizeof sz, "%.6g", (double)p->m_fMinY);
-            rDC.TextOut(xMin, y, sz);
-            std::snprintf(sz, sizeof sz, "%.6g", (double)p->m_fMaxY);
-            rDC.TextOut(xMax, y, sz);
+        int nBlockSaved = rDC.SaveDC();
+        if (nColumns > 1) rDC.IntersectClipRect(x0, y0, x0 + nBlockWidth, m_rcLegend.bottom);
+        rDC.SelectPen(m_hAxisPen);
+        rDC.TextOut(x0, y0, " line");
+        rDC.TextOut(x0 + nCol1, y0, "label");
+        if (bMinMax) {
+            rDC.TextOut(xMin, y0, "min");
+            rDC.TextOut(xMax, y0, "max");
         }
+        rDC.MoveTo(x0, y0 + th);
+        rDC.LineTo(c + 1 < nColumns ? x0 + nBlockWidth : m_rcLegend.right, y0 + th);
+        for (int r = 1; r <= nRows && p; ++r, p = p->m_pNext) {
+            const int y = y0 + r * th;
+            rDC.SelectPen(p->m_hPen);
+            rDC.MoveTo(x0 + 10, y + th / 2);
+            rDC.LineTo(x0 + nSampleLen, y + th / 2);
+            if (p->m_pszLabel) rDC.TextOut(x0 + nCol1, y, p->m_pszLabel);
+            if (bMinMax) {
+                std::snprintf(sz, sizeof sz, "%.6g", (double)p->m_fMinY);
+                rDC.TextOut(xMin, y, sz);
+                std::snprintf(sz, sizeof sz, "%.6g", (double)p->m_fMaxY);
+                rDC.TextOut(xMax, y, sz);
+            }
+        }
+        rDC.RestoreDC(nBlockSaved);
     }
     (void)nPageTop;
     (void)nPageBottom;
@@ -135,15 +149,25 @@ void cKurvoBox::DrawImageLegend(cDC& rDC)
 {
     if (!m_bLegend || m_rcLegend.bottom <= m_rcLegend.top) return;
     int nSaved = BeginLegendBox(rDC);
-    const int x0 = m_rcLegend.left, th = LineHeight(rDC);
-    const int nSampleLen = (int)(rDC.DpiX() * 0.75);
-    int r = 0;
-    for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext, ++r) {
-        const int y = m_rcLegend.top + r * th;
-        rDC.SelectPen(p->m_hPen);
-        rDC.MoveTo(x0 + 5, y + th / 2);
-        rDC.LineTo(x0 + nSampleLen, y + th / 2);
-        if (p->m_pszLabel) rDC.TextOut(x0 + (int)(nSampleLen * 1.25), y, p->m_pszLabel);
+    const int th = LineHeight(rDC);
+    const int nColumns = m_nDrawnLegendColumns > 0 ? m_nDrawnLegendColumns : 1;
+    const int nRows = m_nDrawnLegendRows > 0 ? m_nDrawnLegendRows : (int)m_nSets;
+    const int nBlockWidth = (m_rcLegend.right - m_rcLegend.left) / nColumns;
+    int nSampleLen = (int)(rDC.DpiX() * 0.75);
+    if (nColumns > 1 && nSampleLen > nBlockWidth / 3) nSampleLen = nBlockWidth / 3;
+    const DataSet* p = m_pFirstSet;
+    for (int c = 0; c < nColumns; ++c) {
+        const int x0 = m_rcLegend.left + c * nBlockWidth;
+        int nBlockSaved = rDC.SaveDC();
+        if (nColumns > 1) rDC.IntersectClipRect(x0, m_rcLegend.top, x0 + nBlockWidth, m_rcLegend.bottom);
+        for (int r = 0; r < nRows && p; ++r, p = p->m_pNext) {
+            const int y = m_rcLegend.top + r * th;
+            rDC.SelectPen(p->m_hPen);
+            rDC.MoveTo(x0 + 5, y + th / 2);
+            rDC.LineTo(x0 + nSampleLen, y + th / 2);
+            if (p->m_pszLabel) rDC.TextOut(x0 + (int)(nSampleLen * 1.25), y, p->m_pszLabel);
+        }
+        rDC.RestoreDC(nBlockSaved);
     }
     rDC.RestoreDC(nSaved);
 }

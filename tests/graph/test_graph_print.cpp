@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "support/pdf_text.h"
 #include "support/scripted_platform.h"
 #include "wintk/basewindow.h"
+#include "wintk/listbox.h"
 #include "wintk/printabort.h"
 #include "wintk/printerdc.h"
 
@@ -130,29 +132,27 @@ TEST_F(GraphPrintTest, PrintedPageHoldsTitleTickLabelsAndLegendTable)
 
 TEST_F(GraphPrintTest, HiddenLegendPrintsNoTableAndThePlotReachesTheBottomMargin)
 {
-    m_Box.SetLegend(0);
-    cScriptedPlatform platform;
-    platform.AnswerPrintDialog(Pdf("nolegend.pdf"));
-    // Watch the printer layout from inside the job: the first pump after the
-    // page sees it, before the window's layout comes back.
-    sRect rcPlot{}, rcLegend{};
-    QTimer::singleShot(0, [&] {
-        rcPlot = m_Box.m_rcPlot;
-        rcLegend = m_Box.m_rcLegend;
-    });
-    EXPECT_EQ(PrintGraph(&m_Box), 1u);
-    const std::vector<std::string> a = PageWords(Pdf("nolegend.pdf"), 1);
-    EXPECT_TRUE(Has(a, "Title"));
-    EXPECT_FALSE(Has(a, "label"));
-    EXPECT_FALSE(Has(a, "alpha"));
-    // The bottom margin of 1 inch, in the printable area's coordinates.
-    cPrinterDC* pProbe = CreatePdfPrinter(Pdf("probe.pdf").c_str(), 0);
-    ASSERT_NE(pProbe, nullptr);
-    const int nPageBottom = pProbe->GetDeviceCaps(PHYSICALHEIGHT) - 600 - pProbe->GetDeviceCaps(PHYSICALOFFSETY);
-    delete pProbe;
-    EXPECT_EQ(rcLegend.top, rcLegend.bottom);
-    EXPECT_EQ(rcLegend.bottom, nPageBottom);
-    EXPECT_GT(rcPlot.bottom, rcLegend.bottom - 600);
+    // The axis label is the lowest line of the graph: with the legend shown
+    // the table sits under it, hidden it stands on the bottom margin.
+    double adLabelBottom[2] = {0, 0}, dPageHeight = 0;
+    for (unsigned bLegend : {1u, 0u}) {
+        m_Box.SetLegend(bLegend);
+        const std::string sPdf = Pdf(bLegend ? "legend.pdf" : "nolegend.pdf");
+        cScriptedPlatform platform;
+        platform.AnswerPrintDialog(sPdf);
+        EXPECT_EQ(PrintGraph(&m_Box), 1u);
+        const std::vector<std::string> a = PageWords(sPdf, 1);
+        EXPECT_TRUE(Has(a, "Title"));
+        EXPECT_EQ(Has(a, "label"), bLegend != 0);
+        EXPECT_EQ(Has(a, "alpha"), bLegend != 0);
+        for (const sPdfWord& w : PageWordBoxes(sPdf, 1))
+            if (w.sText == "Seconds") adLabelBottom[bLegend] = w.dBottom;
+        dPageHeight = PdfInfo(sPdf).dHeight;
+    }
+    const double dMarginTop = dPageHeight - 72;   // the 1 inch bottom margin, in points
+    EXPECT_GT(adLabelBottom[0], dMarginTop - 8);
+    EXPECT_LE(adLabelBottom[0], dMarginTop + 1);
+    EXPECT_LT(adLabelBottom[1], dMarginTop - 12) << "the legend table takes the bottom of the page";
 }
 
 TEST_F(GraphPrintTest, LandscapeAsksTheDeviceForALandscapePage)
@@ -160,18 +160,59 @@ TEST_F(GraphPrintTest, LandscapeAsksTheDeviceForALandscapePage)
     m_Box.m_bLandscape = 1;
     cScriptedPlatform platform;
     platform.AnswerPrintDialog(Pdf("wide.pdf"));
-    sRect rcPlot{};
-    QTimer::singleShot(0, [&] { rcPlot = m_Box.m_rcPlot; });
     EXPECT_EQ(PrintGraph(&m_Box), 1u);
     EXPECT_EQ(platform.m_LastPrintRequest.bLandscape, 1u);
     const sPdfInfo info = PdfInfo(Pdf("wide.pdf"));
     ASSERT_EQ(info.nPages, 1);
     EXPECT_GT(info.dWidth, info.dHeight);
-    // Laid out across the long side of the paper, text upright.
-    EXPECT_GT(rcPlot.right - rcPlot.left, rcPlot.bottom - rcPlot.top);
+    // Laid out across the long side of the paper, text upright: the last
+    // horizontal tick label stands beyond the short side's length.
+    double dRightmost = 0;
+    for (const sPdfWord& w : PageWordBoxes(Pdf("wide.pdf"), 1))
+        if (w.sText == "10") dRightmost = std::max(dRightmost, w.dRight);
+    EXPECT_GT(dRightmost, info.dHeight);
     const std::vector<std::string> a = PageWords(Pdf("wide.pdf"), 1);
     EXPECT_TRUE(Has(a, "Printed"));
     EXPECT_TRUE(Has(a, "alpha"));
+}
+
+TEST_F(GraphPrintTest, ThePageListsEveryDataSetAndTheWindowKeepsItsLayout)
+{
+    // Forty data sets need more than one column of the table.
+    std::vector<std::string> aLabels{"alpha"};
+    for (int i = 2; i <= 40; ++i) {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "set%02d", i);
+        aLabels.push_back(sz);
+        const float afY[] = {(float)i, (float)(2 * i)};
+        const LineFormat fmt{GT_PLOT, MakeRGB(0, 0, 255), 1, 0, sz};
+        ASSERT_EQ(m_Box.AddDataLine(2, nullptr, afY, &fmt), 1u);
+    }
+    QWidget* pList = m_Box.m_pLegendList->m_hWnd;
+    const QRect rcList = pList->geometry();
+    const sRect rcPlot = m_Box.m_rcPlot;
+    // Whenever events are pumped during the job, the window may repaint:
+    // its layout and its legend list must be its own then.
+    int nSeen = 0, nMoved = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++nSeen;
+        if (pList->geometry() != rcList || !(m_Box.m_rcPlot == rcPlot)) ++nMoved;
+    });
+    watch.start(0);
+    cScriptedPlatform platform;
+    platform.AnswerPrintDialog(Pdf("many.pdf"));
+    EXPECT_EQ(PrintGraph(&m_Box), 1u);
+    watch.stop();
+    EXPECT_GT(nSeen, 0);
+    EXPECT_EQ(nMoved, 0);
+
+    const std::vector<std::string> a = PageWords(Pdf("many.pdf"), 1);
+    for (const std::string& sLabel : aLabels) EXPECT_TRUE(Has(a, sLabel)) << sLabel;
+    // The rows stay inside the page: the lowest label is above the margin.
+    double dLowest = 0;
+    for (const sPdfWord& w : PageWordBoxes(Pdf("many.pdf"), 1)) dLowest = std::max(dLowest, w.dBottom);
+    EXPECT_LE(dLowest, PdfInfo(Pdf("many.pdf")).dHeight - 72 + 1);
 }
 
 TEST_F(GraphPrintTest, CopiesAndCollationGiveOnePagePerCopyWhateverRangeCameBack)

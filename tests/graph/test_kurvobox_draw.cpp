@@ -3,6 +3,7 @@
 // drawn for an appended point.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -10,8 +11,11 @@
 #include <algorithm>
 #include <string>
 
+#include "graph/graph_image.h"
 #include "graph/kurvobox.h"
 #include "kurvobox_fixture.h"
+#include "support/scripted_platform.h"
+#include "wintk/bitmap.h"
 #include "wintk/brush.h"
 #include "wintk/dc.h"
 #include "wintk/listbox.h"
@@ -317,25 +321,117 @@ TEST_F(KurvoBoxDraw, PrintedLegendDropsMinAndMaxOnANarrowPage)
     }
 }
 
+// Data sets 1..n, one point each, each in its own colour.
+std::vector<tColorRef> AddColouredSets(cKurvoBox& rBox, int n)
+{
+    std::vector<tColorRef> a;
+    for (int r = 0; r < n; ++r) {
+        const tColorRef cr = MakeRGB(250 - 6 * r, 3 + 6 * r, 90 + (r % 3) * 40);
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "set %d", r + 1);
+        const LineFormat fmt{GT_PLOT, cr, 1, 0, sz};
+        const float fY = (float)r;
+        rBox.AddDataLine(1, nullptr, &fY, &fmt);
+        a.push_back(cr);
+    }
+    return a;
+}
+
 TEST_F(KurvoBoxDraw, ImageLegendListsEveryDataSet)
 {
-    FixRange(0, 10, 0, 10, 3, 3, 0, 0, 1);
-    ASSERT_EQ(AddLine({1}, {1}, GT_PLOT), 1u);
-    ASSERT_EQ(AddLine({2}, {2}, GT_PLOT), 1u);
-    LayoutOnBitmap();
-    m_Box.DrawImageLegend(*m_pDC);
+    FixRange(0, 10, 0, 40, 3, 3, 0, 0, 1);
+    const std::vector<tColorRef> aColours = AddColouredSets(m_Box, 12);
+    cBitmap* pBitmap = RenderGraphBitmap(m_Box, 640, 480);
+    ASSERT_NE(pBitmap, nullptr);
+    const QImage image = *pBitmap->Image();
+    delete pBitmap;
+    // Laid out again as the image was: the rows' places.
+    auto LegendOf = [&](int w, int h) {
+        QImage probe(w, h, QImage::Format_RGB32);
+        cDC dc(&probe);
+        dc.SelectFont(m_Box.m_hFont);
+        m_Box.Layout(dc, 0, 0, w, h);
+        return m_Box.m_rcLegend;
+    };
     const int th = m_pDC->LineHeight(), nSample = (int)(m_pDC->DpiX() * 0.75);
-    for (int r = 0; r < 2; ++r) {
-        const int y = m_Box.m_rcLegend.top + r * th + th / 2;
-        if (y >= m_Box.m_rcLegend.bottom) break;
-        ExpectSegment(5 + 1, y, nSample - 1, y, kRed, "sample");
+    const sRect rcLegend = LegendOf(640, 480);
+    ASSERT_EQ(rcLegend.bottom, 480);
+    ASSERT_EQ(rcLegend.top, 480 - 12 * th - 1);
+    for (int r = 0; r < 12; ++r) {
+        SCOPED_TRACE(r);
+        const int yTop = rcLegend.top + r * th, y = yTop + th / 2;
+        for (int x = 5 + 1; x < nSample; ++x) ASSERT_EQ(PixelOf(image, x, y), aColours[r]) << x;
+        // Its label, in the text colour, on its own row.
+        int nText = 0;
+        for (int yy = yTop + 1; yy < yTop + th; ++yy)
+            for (int x = (int)(nSample * 1.25); x < 300; ++x) nText += PixelOf(image, x, yy) == kBlue;
+        EXPECT_GT(nText, 0);
     }
+
+    // Forty data sets on a small image: more columns, every row inside the
+    // image and every data set's sample in the legend band.
+    m_Box.ClearAll();
+    const std::vector<tColorRef> aMany = AddColouredSets(m_Box, 40);
+    pBitmap = RenderGraphBitmap(m_Box, 400, 300);
+    ASSERT_NE(pBitmap, nullptr);
+    const QImage small = *pBitmap->Image();
+    delete pBitmap;
+    const sRect rcSmall = LegendOf(400, 300);
+    ASSERT_GE(rcSmall.top, 150) << "at most half the height";
+    for (int r = 0; r < 40; ++r) {
+        int n = 0;
+        for (int y = rcSmall.top; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) n += PixelOf(small, x, y) == aMany[r];
+        EXPECT_GE(n, 5) << "data set " << r + 1 << " has no row in the legend";
+    }
+
     // Hidden legend: nothing at all.
     m_Image.fill(Qt::white);
     m_Box.m_bLegend = 0;
     LayoutOnBitmap();
     m_Box.DrawImageLegend(*m_pDC);
     EXPECT_EQ(BoxOf(m_Image, kBlack).right, -1);
+}
+
+TEST_F(KurvoBoxDraw, TheWindowKeepsItsPictureAndListWhileAnImageIsSaved)
+{
+    FixRange(0, 10, 0, 40, 3, 3, 0, 0, 1);
+    AddColouredSets(m_Box, 6);
+    m_Frame.Show();
+    QApplication::processEvents();
+    m_Box.LayoutWindow();
+    QWidget* pList = m_Box.m_pLegendList->m_hWnd;
+    // The whole window painted afresh into its backing image, read at once
+    // (no events run: a resize would lay the window out again first).
+    auto Repainted = [&] {
+        m_Box.Invalidate();
+        QImage image;
+        if (cDC* pDC = m_Box.GetDC()) {
+            if (pDC->Image()) image = pDC->Image()->copy();
+            const sRect rcNothing{0, 0, 0, 0};
+            m_Box.ReleaseDC(pDC, &rcNothing);
+        }
+        return image;
+    };
+    const QRect rcList = pList->geometry();
+    const QImage shown = Repainted();
+    ASSERT_GE(BoxOf(shown, kBlack).right, 0) << "the axes are on screen";
+    for (int nSize : {400, 1600}) {
+        SCOPED_TRACE(nSize);
+        m_Box.m_nImageWidth = m_Box.m_nImageHeight = (std::uint32_t)nSize;
+        cScriptedPlatform platform;
+        platform.CancelFileDialog();
+        QRect rcListSeen;
+        QImage seen;
+        platform.m_fnWhileOpen = [&](const std::string&) {
+            // The window repaints behind the dialog.
+            rcListSeen = pList->geometry();
+            seen = Repainted();
+        };
+        EXPECT_EQ(CreateBmpFile(&m_Box), 1u);
+        EXPECT_EQ(rcListSeen, rcList);
+        EXPECT_TRUE(seen == shown) << "the window painted another layout";
+    }
 }
 
 }  // namespace

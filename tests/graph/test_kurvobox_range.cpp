@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
+#include <algorithm>
 #include <cfloat>
 
 #include "graph/kurvobox.h"
@@ -111,28 +113,36 @@ TEST_F(KurvoBoxRange, FixedRangeStaysWhenDataArrives)
     EXPECT_FLOAT_EQ(m_Box.m_fMaxY, 500);
 }
 
-// Layout on a bitmap: the bands fit together and the plot maps its range
-// onto its rectangle.
+// Layout on a bitmap: the bands fit together, each margin is made of the
+// texts it must hold, and the plot maps its range onto its rectangle.
 TEST_F(KurvoBoxRange, LayoutSplitsTheAreaAndMapsTheRange)
 {
     FixRange(0, 10, 0, 5, 6, 6, 0, 0, 1);
     ASSERT_EQ(m_Box.SetTitle("T"), 1u);
     ASSERT_EQ(m_Box.SetHorzAxisLabel("x axis"), 1u);
+    float afY[1] = {1};
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(m_Box.AddDataLine(1, nullptr, afY, nullptr), 1u);
     QImage image(640, 480, QImage::Format_RGB32);
     cDC dc(&image);
     dc.SelectFont(m_Box.m_hFont);
     m_Box.Layout(dc, 0, 0, 640, 480);
-    const int th = dc.LineHeight();
+    const int th = dc.LineHeight(), nM = dc.GetTextExtent("M").cx;
     const sRect& rc = m_Box.m_rcPlot;
     EXPECT_EQ(m_Box.m_rcTitle.bottom, th);
     EXPECT_EQ(rc.top, th + th / 2);
+    // An image's legend: a row for each of the six data sets and its frame.
     EXPECT_EQ(m_Box.m_rcLegend.bottom, 480);
-    EXPECT_EQ(m_Box.m_rcLegend.top, 480 - m_Box.LegendHeight(dc, 480));
+    EXPECT_EQ(m_Box.m_rcLegend.top, 480 - (6 * th + 1));
     // Bottom margin: tick length 2, tick labels and the axis label.
     EXPECT_EQ(rc.bottom, m_Box.m_rcLegend.top - (2 + th + 3 + th));
+    // Left: the widest vertical label ("0.5 " .. "5 ") and an M; right: half
+    // of "10 " and an M.
+    int nWidest = dc.GetTextExtent("0").cx;
+    for (const char* sz : {"5 ", "4 ", "3 ", "2 ", "1 ", "0 "}) nWidest = std::max(nWidest, dc.GetTextExtent(sz).cx);
+    EXPECT_EQ(rc.left, nWidest + nM);
+    EXPECT_EQ(rc.right, 640 - (dc.GetTextExtent("10 ").cx / 2 + nM));
     EXPECT_EQ(m_Box.m_rcVertLabels.right, rc.left);
     EXPECT_EQ(m_Box.m_rcHorzLabels.top, rc.bottom);
-    EXPECT_LT(rc.left, rc.right);
 
     EXPECT_EQ(m_Box.PixelX(0), rc.left);
     EXPECT_EQ(m_Box.PixelX(10), rc.right - 1);
@@ -143,6 +153,39 @@ TEST_F(KurvoBoxRange, LayoutSplitsTheAreaAndMapsTheRange)
     EXPECT_EQ(m_Box.HorzTickX(5), rc.right - 1);
     // Far outside the range the pixel is clamped.
     EXPECT_EQ(m_Box.PixelX(1e30), rc.left + 16383);
+
+    // In the window the band is the legend list's: four rows of six, and
+    // the list stands in it.
+    m_Box.LayoutWindow();
+    const QRect rcList = m_Box.m_pLegendList->m_hWnd->geometry();
+    EXPECT_EQ(m_Box.m_rcLegend.bottom, m_Box.ClientHeight());
+    EXPECT_EQ(rcList.top(), m_Box.m_rcLegend.top);
+    EXPECT_EQ(rcList.height(), m_Box.m_rcLegend.bottom - m_Box.m_rcLegend.top);
+    EXPECT_EQ(m_Box.m_pLegendList->m_hWnd->contentsRect().height(), 4 * m_Box.m_pLegendList->ItemHeight());
+}
+
+TEST_F(KurvoBoxRange, LayingOutForAnImageOrAPageNeverMovesTheWindowsList)
+{
+    FixRange(0, 10, 0, 5, 6, 6, 0, 0, 1);
+    float afY[1] = {1};
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(m_Box.AddDataLine(1, nullptr, afY, nullptr), 1u);
+    QWidget* pList = m_Box.m_pLegendList->m_hWnd;
+    const QRect rcList = pList->geometry();
+    for (int nSize : {400, 1600}) {
+        QImage image(nSize, nSize, QImage::Format_RGB32);
+        cDC dc(&image);
+        dc.SelectFont(m_Box.m_hFont);
+        m_Box.Layout(dc, 0, 0, nSize, nSize);
+        EXPECT_EQ(m_Box.m_rcLegend.bottom, nSize);
+        EXPECT_EQ(pList->geometry(), rcList) << nSize;
+    }
+    QImage page(5000, 6000, QImage::Format_RGB32);
+    QPainter painter(&page);
+    cDC printer(&painter, 5000, 6000, 600, 600, 0);
+    printer.SelectFont(m_Box.m_hFont);
+    m_Box.Layout(printer, 300, 300, 4700, 5700);
+    EXPECT_EQ(m_Box.m_rcLegend.bottom, 5700);
+    EXPECT_EQ(pList->geometry(), rcList);
 }
 
 TEST_F(KurvoBoxRange, EqualExtremesGiveTheSmallestScale)
@@ -156,7 +199,7 @@ TEST_F(KurvoBoxRange, EqualExtremesGiveTheSmallestScale)
     for (float f : afY) EXPECT_EQ(m_Box.PixelY(f, m_Box.GetDataSet(1)), m_Box.m_rcPlot.top);
 }
 
-TEST_F(KurvoBoxRange, LegendHeightOnDisplaysAndPrinters)
+TEST_F(KurvoBoxRange, LegendHeightOnTheWindowImagesAndPrinters)
 {
     FixRange(0, 1, 0, 1, 2, 2, 0, 0, 1);
     float afY[1] = {1};
@@ -167,21 +210,39 @@ TEST_F(KurvoBoxRange, LegendHeightOnDisplaysAndPrinters)
     display.SelectFont(m_Box.m_hFont);
     const int nItem = m_Box.m_pLegendList->ItemHeight();
     ASSERT_GT(nItem, 0);
-    // Four rows at most on screen, fewer when they would pass half the height.
-    EXPECT_EQ(m_Box.LegendHeight(display, 400), m_Box.m_pLegendList->OuterHeightForClient(4 * nItem));
-    EXPECT_EQ(m_Box.LegendHeight(display, 2 * nItem + 1),
+    // The window's list: four rows at most, fewer when they would pass half
+    // the height; it scrolls through the rest.
+    EXPECT_EQ(m_Box.LegendHeight(display, 400, 1), m_Box.m_pLegendList->OuterHeightForClient(4 * nItem));
+    EXPECT_EQ(m_Box.LegendHeight(display, 2 * nItem + 1, 1),
               m_Box.m_pLegendList->OuterHeightForClient(1 * nItem));
     m_Box.m_nLegendRows = 2;
-    EXPECT_EQ(m_Box.LegendHeight(display, 400), m_Box.m_pLegendList->OuterHeightForClient(2 * nItem));
+    EXPECT_EQ(m_Box.LegendHeight(display, 400, 1), m_Box.m_pLegendList->OuterHeightForClient(2 * nItem));
 
-    // A printer shows a header row and a row per data set, up to half the page.
+    // An image cannot scroll: a row per data set and a pixel of frame, in
+    // more columns when a column would pass half the height.
+    const int thImage = display.LineHeight();
+    struct {
+        int nAvailable, nHeight, nRows, nColumns;
+    } aImage[] = {{1000, 6 * thImage + 1, 6, 1}, {6 * thImage + 2, 3 * thImage + 1, 3, 2},
+                  {4 * thImage + 2, 2 * thImage + 1, 2, 3}, {thImage, thImage + 1, 1, 6}};
+    for (const auto& c : aImage) {
+        EXPECT_EQ(m_Box.LegendHeight(display, c.nAvailable, 0), std::min(c.nHeight, c.nAvailable)) << c.nAvailable;
+        EXPECT_EQ(m_Box.m_nDrawnLegendRows, c.nRows) << c.nAvailable;
+        EXPECT_EQ(m_Box.m_nDrawnLegendColumns, c.nColumns) << c.nAvailable;
+    }
+
+    // A printer shows a header row and a row per data set, up to half the
+    // page, in more columns after that.
     QImage page(400, 400, QImage::Format_RGB32);
     QPainter painter(&page);
     cDC printer(&painter, 400, 400, 600, 600, 0);   // a 600 dots-per-inch printer
     printer.SelectFont(m_Box.m_hFont);
     const int th = printer.LineHeight();
-    EXPECT_EQ(m_Box.LegendHeight(printer, 10000), 7 * th);
-    EXPECT_EQ(m_Box.LegendHeight(printer, 6 * th), 3 * th);
+    EXPECT_EQ(m_Box.LegendHeight(printer, 10000, 0), 7 * th);
+    EXPECT_EQ(m_Box.m_nDrawnLegendColumns, 1);
+    EXPECT_EQ(m_Box.LegendHeight(printer, 6 * th, 0), 3 * th);
+    EXPECT_EQ(m_Box.m_nDrawnLegendRows, 2);
+    EXPECT_EQ(m_Box.m_nDrawnLegendColumns, 3);
     EXPECT_EQ(cKurvoBox::TickLength(printer), 30);
     EXPECT_EQ(cKurvoBox::TickLength(display), 2);
 }

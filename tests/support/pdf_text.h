@@ -48,3 +48,27 @@ inline std::vector<std::string> PageWords(const std::string& sPdf, int nPage)
     while (in >> w) a.push_back(w);
     return a;
 }
+
+// Where a word stands on a page: its box in points from the top-left corner.
+struct sPdfWord {
+    std::string sText;
+    double dLeft = 0, dTop = 0, dRight = 0, dBottom = 0;
+};
+
+inline std::vector<sPdfWord> PageWordBoxes(const std::string& sPdf, int nPage)
+{
+    std::string s = RunCommand("pdftotext -bbox -f " + std::to_string(nPage) + " -l " + std::to_string(nPage) +
+                               " '" + sPdf + "' - 2>/dev/null");
+    std::vector<sPdfWord> a;
+    for (size_t i = 0; (i = s.find("<word ", i)) != std::string::npos;) {
+        sPdfWord w;
+        size_t nEnd = s.find('>', i), nClose = s.find("</word>", i);
+        if (nEnd == std::string::npos || nClose == std::string::npos) break;
+        std::sscanf(s.c_str() + i, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.dLeft, &w.dTop,
+                    &w.dRight, &w.dBottom);
+        w.sText = s.substr(nEnd + 1, nClose - nEnd - 1);
+        a.push_back(w);
+        i = nClose;
+    }
+    return a;
+}

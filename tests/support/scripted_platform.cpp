@@ -49,6 +49,8 @@ std::vector<std::string> cScriptedPlatform::Messages() const
 
 cScriptedPlatform::sAnswer* cScriptedPlatform::Take(const char* szKind, const std::string& sDetail)
 {
+    // What the user sees while the dialog is open.
+    if (m_fnWhileOpen) m_fnWhileOpen(szKind);
     if (m_aAnswers.empty() || m_aAnswers.front().sKind != szKind) {
         ADD_FAILURE() << "unscripted " << szKind << " call: " << sDetail
                       << (m_aAnswers.empty() ? "" : " (next answer is for " + m_aAnswers.front().sKind + ")");

@@ -3,6 +3,7 @@
 // fails the test on a call nobody scripted and on answers left over.
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 #include <QImage>
@@ -82,6 +83,10 @@ public:
     QImage ShownAtSleep(std::size_t nSleep, QWidget* pWidget) const;
     // The same kind of grab, taken now.
     static QImage OnScreen(QWidget* pWidget);
+
+    // Called as each answered dialog opens, before it answers (kind given):
+    // a test looks at the windows behind it at that moment.
+    std::function<void(const std::string&)> m_fnWhileOpen;
 
     // The last request each dialog received, for assertions.
     sFileDialogRequest m_LastFileRequest{};
