@@ -1,5 +1,6 @@
 // Reading and writing program files. The reader keeps comments and rejected
 // lines in the listing; the writer saves the listing back line for line.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "engine/vantel.h"
 #include "program/listing.h"
+#include "wintk/editbox.h"
 #include "wintk/safefile.h"
 #include "program/sourceline.h"
 #include "wintk/msgbox.h"
@@ -38,6 +40,9 @@ void AppendListingLine(std::string& sListing, const char* szPrefix, unsigned nLi
 const char* const g_szNumbered = "%02u ";
 const char* const g_szComment = "   ";
 const char* const g_szRejected = "-- ";
+// Listing characters every program line keyed anew may take: "nn " and the
+// longest instruction or number text, with its line end.
+const std::size_t g_nKeyingRoom = (std::size_t)(PROG_LINES - 1) * (3 + 17 + 1 + 2 + 2);
 
 }  // namespace
 
@@ -72,6 +77,9 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
     unsigned bUtf8 = IsValidUtf8(pData, nSize);
     SplitSourceLines(pData, nSize, aLines, bUtf8);
 
+    // Kept to restore the program when the file cannot be listed.
+    std::vector<ProgLine> aBefore(m_aProgLine, m_aProgLine + PROG_LINES);
+    const unsigned nCurBefore = m_nCurLine, bLatin1Before = m_bLatin1File;
     m_bCheckOnly = 1;
     m_nCurLine = 0;
     ProgLine& rTop = m_aProgLine[0];
@@ -155,6 +163,19 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
     for (; k < PROG_LINES; ++k, ++nListLine) {
         SetRunStopLine(k, nListLine);
         AppendListingLine(sListing, g_szNumbered, k, "R/S");
+    }
+    // A listing cut at its limit would disagree with program memory (and a
+    // save would lose lines), so such a file is refused whole. Room is kept
+    // for keying every program line anew.
+    if (m_pProgList && sListing.size() + g_nKeyingRoom > m_pProgList->TextLimit()) {
+        std::copy(aBefore.begin(), aBefore.end(), m_aProgLine);
+        m_nCurLine = nCurBefore;
+        m_bLatin1File = bLatin1Before;
+        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP,
+                    "ERROR: the program file is too long to be listed\n(%lu characters, at most %lu).\n"
+                    "It was not loaded.",
+                    (unsigned long)sListing.size(), (unsigned long)(m_pProgList->TextLimit() - g_nKeyingRoom));
+        return 0;
     }
     ListingSetText(m_pProgList, sListing.c_str());
     m_bModified = 0;

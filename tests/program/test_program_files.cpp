@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include "program_test_support.h"
 #include "wintk/application.h"
+#include "wintk/editbox.h"
 
 using progtest::RunStopLines;
 namespace fs = std::filesystem;
@@ -275,6 +276,35 @@ TEST_F(ProgramFile, UnreadableFileChangesNothing)
     EXPECT_EQ(ProgLineText(1), "01 LBL 1");
     m_Platform.AnswerMessageBox(IDOK);
     EXPECT_EQ(m_pCalc->LoadProgram(m_Dir.c_str()), 0u);   // a folder cannot be read
+}
+
+TEST_F(ProgramFile, FileTooLongToListIsRefusedAndTheProgramStays)
+{
+    Load("LBL 1\n");
+    const unsigned nLimit = m_pCalc->m_pProgList->TextLimit();
+    const std::string sBefore = Listing();
+    // Comment lines cost the listing 100 characters each, program memory nothing.
+    std::string sComment = ";" + std::string(94, 'c') + "\n";
+    std::string sFile = "GTO 2\n";
+    while (sFile.size() < nLimit) sFile += sComment;
+    m_Platform.AnswerMessageBox(IDOK);
+    EXPECT_EQ(m_pCalc->LoadProgramText(sFile.data(), sFile.size()), 0u);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: the program file is too long to be listed", 0), 0u)
+        << m_Platform.Messages()[0];
+    EXPECT_EQ(ProgLineText(1), "01 LBL 1");
+    EXPECT_STREQ(Line(1).szMnemonic, "LBL");
+    EXPECT_EQ(Listing(), sBefore);
+    // A file that fits loads, and every line keyed afterwards still fits.
+    sFile.resize(sFile.size() / 2);
+    sFile = sFile.substr(0, sFile.rfind('\n') + 1);
+    ASSERT_EQ(m_pCalc->LoadProgramText(sFile.data(), sFile.size()), 1u);
+    m_pCalc->m_bProgMode = 1;
+    for (unsigned n = 0; n < 97; n++) ASSERT_EQ(m_pCalc->RecordInstruction("x<>y"), 1u);
+    EXPECT_EQ(m_Platform.Messages().size(), 1u);   // no "File overflow"
+    EXPECT_EQ(ProgLineText(97), "97 x<>y");
+    EXPECT_EQ(ProgLineText(98), "98 GTO 2");
+    EXPECT_STREQ(Line(98).szMnemonic, "GTO");
 }
 
 // Saving onto a device that runs out of space must keep the saved program.
