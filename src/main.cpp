@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include "wintk/application.h"
+#include "wintk/icons.h"
 #include "calcwin/welcome_dialog.h"
 #include "command_line.h"
 #include "engine/vantel.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     qtApp.setQuitOnLastWindowClosed(false);
     InstallQtPlatform();
+    SetApplicationIcon(10001);
     CloseOnTerminate();
 
     int nResult = 0;

@@ -17,6 +17,7 @@
 #include "wintk/dc.h"
 #include "wintk/font.h"
 #include "wintk/fonts.h"
+#include "wintk/icons.h"
 #include "wintk/menu.h"
 #include "wintk/msgbox.h"
 #include "wintk/editbox.h"
@@ -125,6 +126,8 @@ unsigned cVantel::Create()
     }
     s_nLiveCalcWindows++;
     RegisterCalcMenuHelp();
+    SetWindowIcon(this, 10001);
+    SetApplicationIcon(10001);
     if (QWidget* pFrame = m_hWnd->window()) {
         // The smallest size the user can drag the window to (318 x 617 with
         // the frame, 318 x 570 on a 600-row screen).

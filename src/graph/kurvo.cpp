@@ -9,6 +9,7 @@
 #include "wintk/accel.h"
 #include "wintk/alloc.h"
 #include "wintk/application.h"
+#include "wintk/icons.h"
 #include "wintk/menu.h"
 #include "wintk/msgbox.h"
 #include "wintk/platform.h"
@@ -46,6 +47,7 @@ unsigned cKurvo::Create(const GraphFormat* pFormat, int x, int y, int nWidth, in
         if (!m_pMenu) delete pMenu;
         return 0;
     }
+    SetWindowIcon(this, 15550);
 
     const int anEdges[1] = {-1};
     if (m_pStatusBar->Create(this, 0, IDC_KURVO_STATUS, 1, anEdges, 0)) {

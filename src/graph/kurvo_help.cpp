@@ -1,13 +1,6 @@
 // The graph frame's Help menu: the manual's graph page and the about box.
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
-
 #include "graph/kurvo.h"
-#include "wintk/centre.h"
+#include "wintk/aboutbox.h"
 #include "wintk/shellopen.h"
 
 const char* const cKurvo::s_szHelpPage = "graph.html";
@@ -33,28 +26,6 @@ void cKurvo::ShowHelp()
 
 void cKurvo::ShowAbout()
 {
-    QDialog dlg(m_hWnd, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dlg.setObjectName("KurvoAboutDialog");
-    dlg.setWindowTitle("About cKurvo");
-    auto* pLayout = new QVBoxLayout(&dlg);
-    auto* pIcon = new QLabel(&dlg);
-    QIcon icon = m_hWnd ? m_hWnd->windowIcon() : QIcon();
-    if (icon.isNull()) icon = QApplication::windowIcon();
-    if (icon.isNull()) icon = dlg.style()->standardIcon(QStyle::SP_ComputerIcon);
-    pIcon->setPixmap(icon.pixmap(32, 32));
-    pIcon->setAlignment(Qt::AlignCenter);
-    pLayout->addWidget(pIcon);
-    for (const char* sz : {"cKurvo", "version 2.0"}) {
-        auto* pLine = new QLabel(sz, &dlg);
-        pLine->setAlignment(Qt::AlignCenter);
-        pLayout->addWidget(pLine);
-    }
-    auto* pOk = new QPushButton("OK", &dlg);
-    pOk->setObjectName("OK");
-    pOk->setDefault(true);
-    QObject::connect(pOk, &QPushButton::clicked, &dlg, &QDialog::accept);
-    pLayout->addWidget(pOk, 0, Qt::AlignCenter);
-    dlg.adjustSize();
-    CentreWidget(&dlg);
-    dlg.exec();
+    static const char* const aszLines[] = {"cKurvo", "version 2.0"};
+    ShowAboutBox(this, "About cKurvo", 15550, aszLines, sizeof aszLines / sizeof aszLines[0], 0);
 }

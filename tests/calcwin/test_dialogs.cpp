@@ -5,13 +5,21 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QIcon>
+#include <QLabel>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 #include "calcwin/about_dialog.h"
 #include "calcwin/calc_menu.h"
 #include "calcwin/calc_window_fixture.h"
 #include "calcwin/options_dialog.h"
 #include "calcwin/welcome_dialog.h"
+#include "graph/kurvo.h"
+#include "wintk/aboutbox.h"
 #include "wintk/editbox.h"
+#include "wintk/icons.h"
 #include "wintk/menu.h"
 #include "wintk/toolbar.h"
 
@@ -172,15 +180,73 @@ TEST_F(Options, CancelAfterChangingEverythingChangesNothing)
     EXPECT_EQ(m_pCalc->m_pRegList->m_bVisible, 0u);
 }
 
-TEST_F(Options, AboutBoxNamesTheProgramAndCloses)
+// What the about box shows, read while it is up.
+struct sAboutSeen {
+    std::string sTitle;
+    std::vector<std::string> asLines;
+    QImage Icon;
+    int nWidth = 0, nWidestLine = 0;
+};
+
+sAboutSeen SeeAbout(QDialog* p)
 {
-    OnModal([](QDialog* p) {
-        EXPECT_EQ(p->windowTitle().toStdString(), "About Vantel");
+    sAboutSeen r;
+    r.sTitle = p->windowTitle().toStdString();
+    r.nWidth = p->width();
+    for (QLabel* pLabel : p->findChildren<QLabel*>()) {
+        if (pLabel->objectName() == "Icon") {
+            r.Icon = pLabel->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            continue;
+        }
+        r.asLines.push_back(pLabel->text().toStdString());
+        r.nWidestLine = std::max(r.nWidestLine, pLabel->sizeHint().width());
+    }
+    return r;
+}
+
+TEST_F(Options, AboutBoxShowsIconNameAndVersionAndFitsItsCaption)
+{
+    sAboutSeen seen;
+    OnModal([&](QDialog* p) {
+        seen = SeeAbout(p);
         PressEscape(p);
     });
     m_pCalc->OnCommand(CMD_ABOUT, 0);
+    EXPECT_EQ(seen.sTitle, "About Vantel");
+    ASSERT_GE(seen.asLines.size(), 2u);
+    EXPECT_EQ(seen.asLines[0], "VANTEL.EXE");
+    EXPECT_EQ(seen.asLines[1], "version 2.0");
+    EXPECT_EQ(seen.Icon, QImage(":/icons/10001_32.png").convertToFormat(QImage::Format_ARGB32));
+    EXPECT_GE(seen.nWidth, TitleBarWidthFor("About Vantel"));
+    EXPECT_GE(seen.nWidth, seen.nWidestLine);
+    // The caption's own width decides: a longer one widens the box.
+    EXPECT_GT(TitleBarWidthFor("About Vantel, the calculator"), TitleBarWidthFor("About Vantel") + 50);
     OnModal([](QDialog* p) { Button(p, "OK")->click(); });
     EXPECT_EQ(ShowAboutDialog(m_pCalc), 1);
+    OnModal([](QDialog* p) { PressEscape(p); });
+    EXPECT_EQ(ShowAboutDialog(m_pCalc), 2);
+}
+
+TEST_F(Options, WindowsAndApplicationCarryTheirIconsAtEveryDrawnSize)
+{
+    struct {
+        QIcon icon;
+        unsigned nId;
+    } aCases[] = {{m_pCalc->m_hWnd->window()->windowIcon(), 10001},
+                  {QApplication::windowIcon(), 10001},
+                  {m_pCalc->m_pGraph->m_hWnd->window()->windowIcon(), 15550}};
+    for (auto& c : aCases) {
+        QList<QSize> aSizes = c.icon.availableSizes();
+        for (int n : g_anIconSizes) {
+            EXPECT_TRUE(aSizes.contains(QSize(n, n))) << c.nId << " size " << n;
+            QImage shown = c.icon.pixmap(QSize(n, n)).toImage().convertToFormat(QImage::Format_ARGB32);
+            QImage drawn = QImage(QString(":/icons/%1_%2.png").arg(c.nId).arg(n)).convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_EQ(shown, drawn) << c.nId << " size " << n;
+        }
+    }
+    // The two icons differ, so each window is told apart in the task bar.
+    EXPECT_NE(QImage(":/icons/10001_48.png"), QImage(":/icons/15550_48.png"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "wintk/aboutbox.h"
 #include "graph/graph_ids.h"
 #include "graph/graphformat.h"
 #include "graph/kurvo.h"
@@ -250,18 +251,29 @@ TEST_F(KurvoFrame, AboutShowsTheVersionOverTheFrameAndClosesWithOk)
     m_pKurvo->Show();
     std::string sTitle, sText;
     QWidget* pParent = nullptr;
+    int nWidth = 0;
+    QImage icon;
     QTimer::singleShot(0, [&] {
         QWidget* p = QApplication::activeModalWidget();
         if (!p) return;
         sTitle = p->windowTitle().toStdString();
         pParent = p->parentWidget();
-        for (QLabel* pLabel : p->findChildren<QLabel*>()) sText += pLabel->text().toStdString() + "|";
+        nWidth = p->width();
+        for (QLabel* pLabel : p->findChildren<QLabel*>()) {
+            if (pLabel->objectName() == "Icon")
+                icon = pLabel->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            else
+                sText += pLabel->text().toStdString() + "|";
+        }
         static_cast<QDialog*>(p)->accept();
     });
     Menu().Activate(IDM_KURVO_ABOUT);
     EXPECT_EQ(sTitle, "About cKurvo");
-    EXPECT_NE(sText.find("|version 2.0|"), std::string::npos) << sText;
+    EXPECT_EQ(sText, "cKurvo|version 2.0|");
     EXPECT_NE(pParent, nullptr);
+    // Wide enough for the caption in the title bar, with the graph's icon.
+    EXPECT_GE(nWidth, TitleBarWidthFor("About cKurvo"));
+    EXPECT_EQ(icon, QImage(":/icons/15550_32.png").convertToFormat(QImage::Format_ARGB32));
 }
 
 // --- file flows ---------------------------------------------------------------
