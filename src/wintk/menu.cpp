@@ -1,8 +1,11 @@
 #include "wintk/menu.h"
+#include <functional>
 #include <new>
+#include <utility>
 #include <string>
 #include <vector>
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -27,6 +30,27 @@ struct sMenuImpl {
     std::vector<sEntry> aEntries;
     QWidget* Widget() const { return pBar ? (QWidget*)pBar.data() : (QWidget*)pMenu.data(); }
 };
+
+namespace {
+// Calls a function when its widget sees one kind of event (the pointer
+// leaving a popup); the event goes on as usual.
+class cEventHook : public QObject {
+public:
+    cEventHook(QObject* pParent, QEvent::Type nType, std::function<void()> fn)
+        : QObject(pParent), m_nType(nType), m_fn(std::move(fn))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == m_nType) m_fn();
+        return false;
+    }
+
+private:
+    QEvent::Type m_nType;
+    std::function<void()> m_fn;
+};
+}  // namespace
 
 static QString MenuText(const char* sz) { return QString::fromUtf8(sz ? sz : ""); }
 
@@ -53,6 +77,9 @@ cMenu::cMenu(unsigned bBar) : m_pImpl(new (std::nothrow) sMenuImpl)
         QObject::connect(m_pImpl->pMenu, &QMenu::aboutToShow, m_pImpl->pMenu, [this] {
             cBaseWindow* pOwner = Owner();
             if (pOwner && m_pImpl->pParent) pOwner->OnInitMenuPopup(this, m_pImpl->nIndexInParent);
+            // A menu opened from the bar selects its title.
+            if (pOwner && m_pImpl->pParent && m_pImpl->pParent->m_pImpl->pBar)
+                pOwner->OnMenuSelect(m_pImpl->nIndexInParent, MF_POPUP | MF_HILITE, m_pImpl->pParent);
         });
         QObject::connect(m_pImpl->pMenu, &QMenu::aboutToHide, m_pImpl->pMenu, [this] {
             cBaseWindow* pOwner = Owner();
@@ -60,6 +87,12 @@ cMenu::cMenu(unsigned bBar) : m_pImpl(new (std::nothrow) sMenuImpl)
             cMenu* pParent = m_pImpl->pParent;
             if (pOwner && (!pParent || pParent->m_pImpl->pBar)) pOwner->OnMenuSelect(0, MF_MENUCLOSED, nullptr);
         });
+        // The pointer leaving an open menu selects nothing: the status bar
+        // shows its parts again.
+        m_pImpl->pMenu->installEventFilter(new cEventHook(m_pImpl->pMenu, QEvent::Leave, [this] {
+            cBaseWindow* pOwner = Owner();
+            if (pOwner && m_pImpl->pMenu && m_pImpl->pMenu->isVisible()) pOwner->OnMenuSelect(0, MF_MENUCLOSED, nullptr);
+        }));
     }
 }
 
@@ -152,7 +185,14 @@ cMenu* cMenu::AppendPopup(const char* szText, unsigned nFlags)
     e.sText = szText ? szText : "";
     m_pImpl->aEntries.push_back(e);
     QObject::connect(pAction, &QAction::hovered, pAction, [this, nIndex] {
-        if (cBaseWindow* pOwner = Owner()) pOwner->OnMenuSelect(nIndex, MF_POPUP | MF_HILITE, this);
+        cBaseWindow* pOwner = Owner();
+        if (!pOwner) return;
+        // A bar title under the pointer selects nothing until a menu is open
+        // (or was closed and its title stays lit).
+        if (m_pImpl->pBar && !AnyPopupOpen())
+            pOwner->OnMenuSelect(0, MF_MENUCLOSED, nullptr);
+        else
+            pOwner->OnMenuSelect(nIndex, MF_POPUP | MF_HILITE, this);
     });
     return pSub;
 }
@@ -242,4 +282,12 @@ unsigned cMenu::Activate(unsigned nId)
     if (!pOwner) return 0;
     pOwner->OnCommand(nId, 0);
     return 1;
+}
+
+unsigned cMenu::AnyPopupOpen() const
+{
+    if (!m_pImpl) return 0;
+    for (const sEntry& e : m_pImpl->aEntries)
+        if (e.pSub && e.pSub->m_pImpl && e.pSub->m_pImpl->pMenu && e.pSub->m_pImpl->pMenu->isVisible()) return 1;
+    return 0;
 }

@@ -68,6 +68,8 @@ public:
 
     // The toolkit's widget (menu bar or popup); for the window classes' .cpp.
     QWidget* Handle() const;
+    // 1 while one of this menu's popups is open.
+    unsigned AnyPopupOpen() const;
 
 private:
     sMenuImpl* m_pImpl;

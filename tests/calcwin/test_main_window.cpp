@@ -8,12 +8,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 #include "calcwin/calc_menu.h"
 #include "calcwin/calc_window_fixture.h"
 #include "calcwin/display_text.h"
 #include "calcwin/keytable.h"
+#include "graph/kurvo.h"
 #include "support/pdf_text.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
@@ -238,6 +241,62 @@ TEST_F(MainWindow, StatusBarShowsMenuHelp)
     // The toolbar's tooltips read the same table.
     EXPECT_GT(m_pCalc->m_pToolBar->TooltipText(CMD_HIGHLIGHT, sz, sizeof sz), 0u);
     EXPECT_STREQ(sz, "Displays the next statement to be executed");
+}
+
+// The status bar as drawn.
+QImage StatusBarPicture(cStatusBar* p)
+{
+    return p->m_hWnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(MainWindow, ClosingOrLeavingAMenuBringsTheStatusBarPartsBack)
+{
+    cKurvo* pGraph = m_pCalc->m_pGraph;
+    ASSERT_NE(pGraph, nullptr);
+    pGraph->Show();
+    struct {
+        cBaseWindow* pWindow;
+        cStatusBar* pBar;
+    } aWindows[] = {{m_pCalc, m_pCalc->m_pStatusBar}, {pGraph, pGraph->m_pStatusBar}};
+    for (auto& w : aWindows) {
+        QApplication::processEvents();
+        const QImage normal = StatusBarPicture(w.pBar);
+        auto* pMenuBar = qobject_cast<QMenuBar*>(w.pWindow->GetMenu()->Handle());
+        ASSERT_NE(pMenuBar, nullptr);
+        QAction* pTitle = pMenuBar->actions()[0];
+        QMenu* pFile = pTitle->menu();
+        ASSERT_NE(pFile, nullptr);
+        // The pointer resting on a title, no menu open: nothing changes.
+        pTitle->hover();
+        EXPECT_EQ(StatusBarPicture(w.pBar), normal) << w.pWindow->ClassName();
+
+        for (unsigned bLeave : {0u, 1u}) {
+            pFile->popup(pMenuBar->mapToGlobal(QPoint(0, pMenuBar->height())));
+            QApplication::processEvents();
+            pFile->actions()[0]->hover();
+            EXPECT_EQ(w.pBar->IsSimple(), 1u);
+            EXPECT_NE(StatusBarPicture(w.pBar), normal) << "help shown";
+            if (bLeave) {
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(pFile, &leave);
+            } else {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(pFile, &esc);
+                QApplication::processEvents();
+                EXPECT_FALSE(pFile->isVisible());
+                pTitle->hover();   // the title stays lit after Escape
+            }
+            EXPECT_EQ(w.pBar->IsSimple(), 0u) << w.pWindow->ClassName() << (bLeave ? " left" : " Escape");
+            EXPECT_EQ(StatusBarPicture(w.pBar), normal) << w.pWindow->ClassName() << (bLeave ? " left" : " Escape");
+            pFile->hide();
+            QApplication::processEvents();
+        }
+    }
+    // A file name set while no menu is open shows at once (Ctrl+S, Ctrl+O).
+    const QImage before = StatusBarPicture(m_pCalc->m_pStatusBar);
+    m_pCalc->ShowFileNameStatus("filename: /tmp/x.txt");
+    QApplication::processEvents();
+    EXPECT_NE(StatusBarPicture(m_pCalc->m_pStatusBar), before);
 }
 
 // --- programs -------------------------------------------------------------
