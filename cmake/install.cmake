@@ -1,11 +1,17 @@
-# cmake --install: the program, its desktop entry, the icon in the hicolor
-# theme sizes and the help manual. The icons come from the artwork the build
-# draws (cmake/resources.cmake).
+# cmake --install: the program, its desktop entry and software-centre entry,
+# the icon in the hicolor theme sizes, the help manual, the man page and the
+# package documents. The icons come from the artwork the build draws
+# (cmake/resources.cmake).
 include(GNUInstallDirs)
 
+# Installed programs are stripped even without --strip: the debug
+# information quadruples the file and stays available in the build tree.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS vantel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/src/resources/vantel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/src/resources/org.example.vantel.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size ${VANTEL_ICON_SIZES})
   install(FILES ${VANTEL_ART_DIR}/icons/10001_${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -14,3 +20,38 @@ endforeach()
 # Where the help window looks beside the program, for the shell's open too.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/resources/help/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vantel/help)
+
+# man and Debian's tools expect compressed pages and changelogs; -n keeps the
+# bytes the same from build to build.
+set(VANTEL_DOC_DIR ${PROJECT_BINARY_DIR}/doc)
+add_custom_command(
+  OUTPUT ${VANTEL_DOC_DIR}/vantel.1.gz ${VANTEL_DOC_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VANTEL_DOC_DIR}
+  COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/src/resources/vantel.1
+          ${VANTEL_DOC_DIR}/vantel.1.gz
+  COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/cmake/deb/changelog
+          ${VANTEL_DOC_DIR}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/src/resources/vantel.1 ${PROJECT_SOURCE_DIR}/cmake/deb/changelog
+  VERBATIM)
+add_custom_target(vantel_docs ALL DEPENDS ${VANTEL_DOC_DIR}/vantel.1.gz ${VANTEL_DOC_DIR}/changelog.gz)
+install(FILES ${VANTEL_DOC_DIR}/vantel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/deb/copyright ${VANTEL_DOC_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The menu shows the entry only once the desktop database knows it, and a
+# stale icon cache hides the new icon. Packages leave this to the system's
+# own triggers, so a staged install (DESTDIR, cpack) skips it.
+install(CODE "set(VANTEL_DATA \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+  if("$ENV{DESTDIR}" STREQUAL "" AND NOT CPACK_GENERATOR)
+    find_program(VANTEL_UPDATE_DESKTOP_DB update-desktop-database)
+    if(VANTEL_UPDATE_DESKTOP_DB)
+      execute_process(COMMAND ${VANTEL_UPDATE_DESKTOP_DB} -q "${VANTEL_DATA}/applications")
+    endif()
+    set(icons "${VANTEL_DATA}/icons/hicolor")
+    find_program(VANTEL_UPDATE_ICON_CACHE gtk-update-icon-cache)
+    if(VANTEL_UPDATE_ICON_CACHE AND EXISTS "${icons}/icon-theme.cache")
+      execute_process(COMMAND ${VANTEL_UPDATE_ICON_CACHE} -q -f -t "${icons}")
+    endif()
+  endif()
+]])

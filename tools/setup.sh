@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian 12 machine, builds Vantel and then
-#   run   starts the calculator (builds only the program)
+#   run   starts the calculator (builds only the program and its files)
 #   test  runs the whole test suite (builds the program and the tests)
 # Safe to run again: packages are installed only when missing.
 set -euo pipefail
@@ -96,7 +96,7 @@ echo "== configuring and building in $build"
 if [ "$mode" = run ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVANTEL_TESTS=OFF -DVANTEL_BENCH=OFF >/dev/null
-  cmake --build "$build" -j "$jobs" --target vantel
+  cmake --build "$build" -j "$jobs"
   echo "== starting vantel"
   exec "$build/vantel"
 fi
