@@ -25,7 +25,9 @@ endforeach()
 set(VANTEL_ART_QRC ${VANTEL_ART_DIR}/vantel_resources.qrc)
 add_custom_command(
   OUTPUT ${VANTEL_ART_QRC} ${VANTEL_ART_FILES}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+  # A runtime folder of its own, so a build without a login session leaves
+  # nothing behind in /tmp.
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${VANTEL_ART_DIR}/runtime
           $<TARGET_FILE:vantel_artgen> ${VANTEL_ART_DIR} ${VANTEL_HELP_DIR}
   DEPENDS vantel_artgen ${VANTEL_HELP_FILES}
   COMMENT "Drawing the artwork and sounds"

@@ -18,8 +18,10 @@ trap 'kill $xpid 2>/dev/null; [ -n "${vpid:-}" ] && kill -KILL $vpid 2>/dev/null
 
 # Xvfb picks a free display itself and reports the number only once it
 # listens, so the keys below can never reach another server on the machine.
+# It listens on the abstract socket alone, which leaves no /tmp/.X11-unix
+# behind on machines without a desktop.
 exec 3>"$work/displayno"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix >"$work/xvfb.log" 2>&1 &
 xpid=$!
 exec 3>&-
 disp=
@@ -28,7 +30,7 @@ for _ in $(seq 1 100); do
     kill -0 $xpid 2>/dev/null || break
     sleep 0.1
 done
-if [ -z "$disp" ] || ! kill -0 $xpid 2>/dev/null || [ ! -S "/tmp/.X11-unix/X${disp#:}" ]; then
+if [ -z "$disp" ] || ! kill -0 $xpid 2>/dev/null; then
     echo "Xvfb did not start" >&2
     cat "$work/xvfb.log" >&2
     exit 1
