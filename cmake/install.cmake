@@ -38,6 +38,11 @@ install(FILES ${VANTEL_DOC_DIR}/vantel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/deb/copyright ${VANTEL_DOC_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# After a "sudo cmake --install" the list of installed files belongs to root;
+# the user may still delete it in the own build folder, so a later install as
+# the user (or cpack) can write it afresh.
+install(CODE "file(REMOVE \"${PROJECT_BINARY_DIR}/install_manifest.txt\")")
+
 # The menu shows the entry only once the desktop database knows it, and a
 # stale icon cache hides the new icon. Packages leave this to the system's
 # own triggers, so a staged install (DESTDIR, cpack) skips it.
