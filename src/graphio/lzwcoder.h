@@ -2,6 +2,7 @@
 // 256, end code 257, codes of 9 to 12 bits, a clear once code 4094 is given
 // out) and the packer that puts its codes into 255-byte sub-blocks.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "graphio/exportsink.h"
 
@@ -14,19 +15,40 @@ public:
 };
 
 // Packs codes least significant bit first into sub-blocks of a count byte
-// and up to 255 data bytes.
-class cGifBitPacker : public cLzwCodeSink {
+// and up to 255 data bytes. Whole sub-blocks are handed to the byte sink a
+// batch at a time, so a failed write shows at the latest in Flush.
+class cGifBitPacker final : public cLzwCodeSink {
 public:
     explicit cGifBitPacker(cByteSink& sink) : m_sink(sink) {}
-    unsigned PutCode(unsigned nCode, unsigned nCodeSize) override;
+    unsigned PutCode(unsigned nCode, unsigned nCodeSize) override
+    {
+        Put(nCode, nCodeSize);
+        return !m_bFailed;
+    }
+    // The coder's own call, without the virtual dispatch.
+    void Put(unsigned nCode, unsigned nCodeSize)
+    {
+        m_nAcc |= (std::uint64_t)nCode << m_nAccBits;
+        m_nAccBits += nCodeSize;
+        if (m_nAccBits >= 32) Spill32();
+    }
+    unsigned Failed() const { return m_bFailed; }
     // Writes what is held as a last sub-block and the terminating 0.
     unsigned Flush();
 
 private:
+    static constexpr std::size_t kBlocksHeld = 64;
+    void Spill32();
+    void PutByte(std::uint8_t n);
+    void WriteHeld();
+
     cByteSink& m_sink;
-    unsigned m_nBitsHeld = 0;
+    std::uint64_t m_nAcc = 0;     // bits not yet in a byte, lowest first
+    unsigned m_nAccBits = 0;
+    unsigned m_nInBlock = 0;      // data bytes of the open sub-block
+    std::size_t m_nOut = 0;       // where the open sub-block's count byte goes
     unsigned m_bFailed = 0;
-    std::uint8_t m_abBlock[255 + 2] = {};
+    std::uint8_t m_abOut[kBlocksHeld * 256 + 1];
 };
 
 class cLzwCoder {
@@ -57,19 +79,20 @@ public:
                         std::uint32_t nStride, const std::uint8_t* pBottomRow);
 
 private:
-    struct sCode {
-        std::uint32_t nPrefix;
-        std::uint8_t nSuffix;
-    };
-
-    unsigned Emit(unsigned nCode);
+    template <class tSink>
+    unsigned EncodeSpan(tSink& sink, const std::uint8_t* p, std::size_t n);
     void ClearDictionary();
 
     cLzwCodeSink* m_pSink = nullptr;
-    sCode* m_aCode = nullptr;             // kTableSize entries
-    std::uint16_t* m_anSlot = nullptr;    // kHashSlots entries, 0 = empty
+    // The dictionary in one table: each slot holds the pair's key (prefix
+    // code and pixel) above its 12-bit code, 0 when empty, so a probe reads
+    // one word.
+    std::uint32_t* m_anSlot = nullptr;    // kHashSlots entries
+    // Per code, its child met last: (0x100 | pixel) above the child's code.
+    // A run of one colour follows these without hashing.
+    std::uint32_t* m_anChild = nullptr;   // kTableSize entries
     std::uint32_t m_nPrefix = 0;          // code of the current string
-    std::uint32_t m_nLength = 0;          // its length, 0 when none is pending
+    unsigned m_bPending = 0;              // a current string exists
     unsigned m_nLastCode = kEndCode;
     unsigned m_nCodeSize = 9;
     unsigned m_nLimit = 512;
