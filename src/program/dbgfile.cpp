@@ -1,5 +1,6 @@
 #include "program/dbgfile.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "wintk/application.h"
 #include "wintk/msgbox.h"
+#include "wintk/safefile.h"
 #include "wintk/wintypes.h"
 
 namespace {
@@ -18,15 +20,32 @@ void CopyPath(char szOut[260], const char* szIn)
     std::snprintf(szOut, 260, "%s", szIn ? szIn : "");
 }
 
-// A missing source or a failing copy is not an error: the backup is a courtesy.
-void CopyToBackup(const char* szPath)
+// The file at szPath becomes its backup, written beside the backup and
+// renamed over it only when complete. 1 when done or when there is no file
+// to keep; 0 (errno set) when the copy failed, with both files as they were.
+unsigned CopyToBackup(const char* szPath)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(szPath, ec)) return;
+    if (!std::filesystem::is_regular_file(szPath, ec)) return 1;
+    std::FILE* fpIn = std::fopen(szPath, "rb");
+    if (!fpIn) return 0;
     char szBackup[260];
     cDbgFile::BackupName(szPath, szBackup);
-    std::filesystem::copy_file(szPath, szBackup, std::filesystem::copy_options::overwrite_existing,
-                               ec);
+    cSafeFile out;
+    unsigned bOk = out.Open(szBackup);
+    char aBuffer[16384];
+    std::size_t n;
+    while (bOk && (n = std::fread(aBuffer, 1, sizeof aBuffer, fpIn)) > 0) bOk = out.Write(aBuffer, n);
+    if (bOk && std::ferror(fpIn)) {
+        bOk = 0;
+        errno = EIO;
+    }
+    int nErr = errno;
+    std::fclose(fpIn);
+    if (bOk) return out.Commit();
+    out.Discard();
+    errno = nErr;
+    return 0;
 }
 
 }  // namespace
@@ -48,8 +67,16 @@ cDbgFile::cDbgFile(const char* szPath, unsigned nMaxMB)
     : m_fp(nullptr), m_bOk(1), m_nMaxMB(nMaxMB)
 {
     CopyPath(m_szPath, szPath);
-    CopyToBackup(m_szPath);
+    if (m_nMaxMB > 100) m_nMaxMB = 100;
+    if (!CopyToBackup(m_szPath)) {
+        // Opening would truncate the one copy of the previous trace.
+        m_nError = errno;
+        m_bKeptEarlier = 1;
+        return;
+    }
     if (!Open()) {
+        m_nOpenError = errno;
+        CopyPath(m_szWanted, m_szPath);
         // No backup for the fallback file: it is only a last resort.
         // A temp folder that does not exist makes this open fail as well.
         std::error_code ec;
@@ -63,15 +90,52 @@ cDbgFile::cDbgFile(const char* szPath, unsigned nMaxMB)
             MessageBoxF(nullptr, "FATAL ERROR in cDbgFile ctor", MB_ICONSTOP,
                         "couldn't fopen() the output file named:\n%s", m_szPath);
             m_bOk = 0;
+            m_szWanted[0] = '\0';
             PostQuitMessage(0);
         }
     }
-    if (m_nMaxMB > 100) m_nMaxMB = 100;
 }
 
 cDbgFile::~cDbgFile()
 {
-    if (m_fp) std::fclose(m_fp);
+    Close();
+}
+
+void cDbgFile::Lost(int nError)
+{
+    if (!m_bIncomplete) m_nError = nError ? nError : EIO;
+    m_bIncomplete = 1;
+}
+
+unsigned cDbgFile::Close()
+{
+    if (m_fp) {
+        if (std::ferror(m_fp)) Lost(EIO);
+        errno = 0;
+        if (std::fclose(m_fp) != 0) Lost(errno);
+        m_fp = nullptr;
+    }
+    return !m_bIncomplete && !m_bKeptEarlier;
+}
+
+void cDbgFile::ReportTrouble(cBaseWindow* pOwner)
+{
+    Close();
+    char szBackup[260];
+    BackupName(m_szPath, szBackup);
+    if (m_bKeptEarlier)
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
+                    "The trace of this run was not written: the previous trace could not be copied to\n %s\n\n%s\n\n"
+                    "Both earlier trace files are kept as they were.",
+                    szBackup, std::strerror(m_nError));
+    else if (m_bIncomplete)
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
+                    "The trace is incomplete: not every line could be written to\n %s\n\n%s", m_szPath,
+                    std::strerror(m_nError));
+    else if (m_szWanted[0] && m_bOk)
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
+                    "The trace could not be written to\n %s\n\n%s\n\nIt was written to\n %s", m_szWanted,
+                    std::strerror(m_nOpenError), m_szPath);
 }
 
 unsigned cDbgFile::Open()
@@ -91,9 +155,15 @@ void cDbgFile::printf(const char* szFormat, ...)
 
     long nPos = std::ftell(m_fp);
     if (nPos > (long)m_nMaxMB * 1000000L) {
-        std::fclose(m_fp);
+        if (std::ferror(m_fp)) Lost(EIO);
+        errno = 0;
+        if (std::fclose(m_fp) != 0) Lost(errno);
         m_fp = nullptr;
-        CopyToBackup(m_szPath);
+        if (!CopyToBackup(m_szPath)) {
+            // Restarting now would lose the part just written.
+            Lost(errno);
+            return;
+        }
         if (!Open()) {
             MessageBoxF(nullptr, "FATAL ERROR in cDbgFile::printf()", MB_ICONSTOP,
                         "couldn't fopen() the output file named:\n%s", m_szPath);
@@ -102,5 +172,9 @@ void cDbgFile::printf(const char* szFormat, ...)
             return;
         }
     }
-    std::fputs(szText, m_fp);
+    errno = 0;
+    if (std::fputs(szText, m_fp) == EOF) {
+        Lost(errno);
+        std::clearerr(m_fp);
+    }
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdio>
 
+class cBaseWindow;
+
 class cDbgFile {
 public:
     // nMaxMB: size limit in millions of bytes, at most 100.
@@ -13,6 +15,13 @@ public:
     // Formatted write (at most 511 characters per call). Does nothing once
     // the file could not be opened.
     void printf(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
+
+    // Closes the file; 1 when every line written so far is in it.
+    unsigned Close();
+    // After the run: tells the user once when the trace is incomplete, was
+    // not written to keep the earlier files, or went to the fallback file.
+    // Closes the file first. Nothing is shown when all went well.
+    void ReportTrouble(cBaseWindow* pOwner);
 
     // "x.txt" (any case of the extension) gives "x_older.txt", any other
     // path gets "_older" appended; the path is cut to 253 characters first.
@@ -25,4 +34,11 @@ public:
 
 private:
     unsigned Open();
+    void Lost(int nError);
+
+    unsigned m_bIncomplete = 0;   // a line could not be written
+    unsigned m_bKeptEarlier = 0;  // the backup failed: nothing written, both files kept
+    int m_nError = 0;             // the system's reason for either
+    char m_szWanted[260] = "";    // the path asked for, when the fallback is in use
+    int m_nOpenError = 0;
 };

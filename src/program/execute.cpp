@@ -128,6 +128,8 @@ unsigned cVantel::RunProgram()
     m_bRunPaintDeferred = 0;
     FlushRunPaint();
     if (m_pTraceLog) {
+        // Told after the run, so the run itself is not disturbed.
+        m_pTraceLog->ReportTrouble(this);
         delete m_pTraceLog;
         m_pTraceLog = nullptr;
     }

@@ -1,9 +1,11 @@
 // The trace a traced run writes: header, column heading, one fixed-width
 // line per executed line, and the previous run kept as the older copy.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include "program_test_support.h"
+#include "support/file_faults.h"
 
 
 namespace {
@@ -94,6 +96,58 @@ TEST_F(ProgramTrace, TwoRunsKeepTheFirstAsTheOlderCopy)
     ASSERT_EQ(Run("R/S"), 1u);
     EXPECT_EQ(TraceLines("tracelog_older.txt"), aFirst);
     EXPECT_EQ(TraceLines().size(), 6u);
+}
+
+// Ninety number lines: a trace far larger than the stream's buffer.
+std::string LongProgram()
+{
+    std::string s;
+    for (int i = 0; i < 90; ++i) s += "1\n";
+    return s + "R/S\n";
+}
+
+TEST_F(ProgramTrace, ALineThatCannotBeWrittenIsToldOnceAfterTheRun)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_symlink("/dev/full", m_Dir / "tracelog.txt");
+    Load(LongProgram());
+    m_pCalc->m_nCurLine = 0;
+    m_Platform.AnswerMessageBox(IDOK);
+    // The run itself goes to its end.
+    ASSERT_EQ(Run("R/S"), 1u);
+    EXPECT_EQ(m_pCalc->m_nCurLine, 92u);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0],
+              "The trace is incomplete: not every line could be written to\n tracelog.txt\n\n"
+              "No space left on device");
+    EXPECT_EQ(m_Platform.Calls("MessageBox")[0].pOwner, m_pCalc);
+}
+
+// The previous trace cannot be copied to the backup: both earlier files
+// stay as they were, this run writes no trace, and the user is told why.
+TEST_F(ProgramTrace, ABackupThatDoesNotFitKeepsBothEarlierFiles)
+{
+    const std::string sPrevious(20000, 'p'), sOlder = "older run\n";
+    WriteFileText(m_Dir / "tracelog.txt", sPrevious);
+    WriteFileText(m_Dir / "tracelog_older.txt", sOlder);
+    Load(LongProgram());
+    m_pCalc->m_nCurLine = 0;
+    m_Platform.AnswerMessageBox(IDOK);
+    {
+        cFileSizeCap cap(8192);
+        ASSERT_TRUE(cap.Ok());
+        ASSERT_EQ(Run("R/S"), 1u);
+    }
+    EXPECT_EQ(ReadFileText(m_Dir / "tracelog.txt"), sPrevious);
+    EXPECT_EQ(ReadFileText(m_Dir / "tracelog_older.txt"), sOlder);
+    std::vector<std::string> aNames;
+    for (const auto& e : std::filesystem::directory_iterator(m_Dir)) aNames.push_back(e.path().filename());
+    std::sort(aNames.begin(), aNames.end());
+    EXPECT_EQ(aNames, (std::vector<std::string>{"tracelog.txt", "tracelog_older.txt"}));
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0],
+              "The trace of this run was not written: the previous trace could not be copied to\n"
+              " tracelog_older.txt\n\nFile too large\n\nBoth earlier trace files are kept as they were.");
 }
 
 TEST_F(ProgramTrace, SingleStepsAreNotTraced)
