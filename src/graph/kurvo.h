@@ -67,6 +67,8 @@ public:
     unsigned SaveGraph();
     unsigned SaveGraphAs();
     // Writes the graph to szPath; refused data sets are reported, not failed.
+    // A data set that finds no memory fails the whole save, the earlier file
+    // untouched, and sets m_bSaveOutOfMemory.
     unsigned WriteGraph(const char* szPath);
     // Adds the data sets of a read file behind the existing ones.
     unsigned AddFileDataSets(const cAsciiDataFile& rFile);
@@ -97,6 +99,7 @@ public:
     unsigned m_bStatusBar;
     unsigned m_bHide;
     unsigned m_bHelpShown;    // the help viewer was opened from the Help menu
+    unsigned m_bSaveOutOfMemory = 0;   // why the last WriteGraph failed
 
     // The help page and the installed introduction page tried after it.
     static const char* const s_szHelpPage;

@@ -17,6 +17,9 @@ const char g_szFilter[] = "Text Files (*.TXT)\0*.txt\0";
 
 const char* const g_szReadFailed = "Could not read the file:\n %s";
 const char* const g_szWriteFailed = "Could not write the file:\n %s";
+const char* const g_szNoMemoryForSave =
+    "Could not write the file:\n %s\n\nThere was not enough memory for every data set;\n"
+    "the file was left as it was.";
 
 // Everything the file writer can take of one data set.
 constexpr unsigned kTitleCopy = 100;   // 99 characters
@@ -108,8 +111,15 @@ unsigned cKurvo::AppendGraph()
 unsigned cKurvo::WriteGraph(const char* szPath)
 {
     if (!m_pBox) return 0;
+    // A Cancel on the memory box anywhere below leaves a data set out: such
+    // a file is not written at all.
+    const unsigned nCancels = AllocCancels();
+    m_bSaveOutOfMemory = 0;
     cAsciiDataFile* pFile = NewRetry<cAsciiDataFile>();
-    if (!pFile) return 0;
+    if (!pFile) {
+        m_bSaveOutOfMemory = 1;
+        return 0;
+    }
     char sz[kTitleCopy];
     if (m_pBox->GetTitle(sz, sizeof sz)) pFile->SetTitle(sz);
     if (m_pBox->GetHorzAxisLabel(sz, sizeof sz)) pFile->SetHorzAxisLabel(sz);
@@ -133,6 +143,11 @@ unsigned cKurvo::WriteGraph(const char* szPath)
         delete[] pfX;
         delete[] pfY;
     }
+    if (AllocCancels() != nCancels) {
+        delete pFile;
+        m_bSaveOutOfMemory = 1;
+        return 0;
+    }
     unsigned bOk = pFile->WriteToFile(szPath);
     delete pFile;
     if (!bOk) return 0;
@@ -154,7 +169,9 @@ unsigned cKurvo::SaveGraphAs()
     std::snprintf(szPath, sizeof szPath, "%s", m_szFileName);
     if (!FileDialog(0, szPath, g_szFilter, &m_nFilterIndex)) return 0;
     unsigned bOk = WriteGraph(szPath);
-    if (!bOk) MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, g_szWriteFailed, szPath);
+    if (!bOk)
+        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, m_bSaveOutOfMemory ? g_szNoMemoryForSave : g_szWriteFailed,
+                    szPath);
     std::snprintf(m_szFileName, sizeof m_szFileName, "%s", szPath);
     ShowFileName();
     return bOk;
@@ -168,6 +185,8 @@ unsigned cKurvo::SaveGraph()
     }
     if (!m_szFileName[0]) return SaveGraphAs();
     unsigned bOk = WriteGraph(m_szFileName);
-    if (!bOk) MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, g_szWriteFailed, m_szFileName);
+    if (!bOk)
+        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, m_bSaveOutOfMemory ? g_szNoMemoryForSave : g_szWriteFailed,
+                    m_szFileName);
     return bOk;
 }

@@ -9,12 +9,22 @@ const char* const g_szNoMemoryText =
     "ERROR: insufficient memory.\nClose other running applications\nand then hit 'Retry'";
 
 static unsigned s_nInjectedFailures = 0;
+static unsigned s_nCancels = 0;
+
+static unsigned s_nInjectedSkips = 0;
 
 unsigned SetAllocFailures(unsigned nCount)
 {
     unsigned nOld = s_nInjectedFailures;
     s_nInjectedFailures = nCount;
+    s_nInjectedSkips = 0;
     return nOld;
+}
+
+void SetAllocFailuresAfter(unsigned nSkip, unsigned nCount)
+{
+    s_nInjectedFailures = nCount;
+    s_nInjectedSkips = nSkip;
 }
 
 unsigned AllocFailuresLeft() { return s_nInjectedFailures; }
@@ -22,6 +32,10 @@ unsigned AllocFailuresLeft() { return s_nInjectedFailures; }
 unsigned TakeInjectedAllocFailure()
 {
     if (!s_nInjectedFailures) return 0;
+    if (s_nInjectedSkips) {
+        s_nInjectedSkips--;
+        return 0;
+    }
     s_nInjectedFailures--;
     return 1;
 }
@@ -30,9 +44,12 @@ unsigned AskAllocRetry()
 {
     if (MessageBoxF(nullptr, nullptr, MB_RETRYCANCEL | MB_ICONSTOP, "%s", g_szNoMemoryText) == IDRETRY)
         return 1;
+    s_nCancels++;
     PostQuitMessage(0);
     return 0;
 }
+
+unsigned AllocCancels() { return s_nCancels; }
 
 void* AllocRetry(std::size_t nBytes)
 {

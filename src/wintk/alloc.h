@@ -15,6 +15,9 @@ extern const char* const g_szNoMemoryText;
 // helpers fail as if the heap were exhausted. Returns the previous count.
 // Production code never calls it; tests use it to walk the Retry/Cancel paths.
 unsigned SetAllocFailures(unsigned nCount);
+// The same after nSkip attempts that succeed, to reach one allocation of
+// many.
+void SetAllocFailuresAfter(unsigned nSkip, unsigned nCount);
 unsigned AllocFailuresLeft();
 
 // Internal: 1 when the next attempt must fail (consumes one injected failure).
@@ -23,6 +26,11 @@ unsigned TakeInjectedAllocFailure();
 // Asks the user after a failed attempt. 1 = Retry (try again); 0 = Cancel:
 // the quit message has been posted.
 unsigned AskAllocRetry();
+
+// How often the user has answered Cancel so far. A task that spans many
+// allocations compares it before and after, to know whether one gave up
+// somewhere below it.
+unsigned AllocCancels();
 
 // malloc under the retry rule; release with std::free. Null after Cancel.
 void* AllocRetry(std::size_t nBytes);

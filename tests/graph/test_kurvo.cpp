@@ -19,7 +19,9 @@
 #include "graph/kurvobox.h"
 #include "graphio/asciidatafile.h"
 #include "support/graph_data_cases.h"
+#include "support/file_text.h"
 #include "support/scripted_platform.h"
+#include "wintk/alloc.h"
 #include "wintk/accel.h"
 #include "wintk/application.h"
 #include "wintk/menu.h"
@@ -467,6 +469,53 @@ TEST_F(KurvoFrame, AWriteFailureIsReportedWithTheName)
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
     EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir);
     EXPECT_TRUE(m_Platform.Calls("FileDialog").empty());
+}
+
+// Cancel on the memory box at any allocation of the save: nothing is
+// written, the earlier file stays and the message says why.
+TEST_F(KurvoFrame, ASaveThatRunsOutOfMemoryKeepsTheEarlierFile)
+{
+    AddSet({0, 1, 2}, {1, 2, 3}, "first");
+    AddSet({0, 1, 2}, {4, 5, 6}, "second");
+    Box().SetTitle("title");
+    Box().SetHorzAxisLabel("axis");
+    const std::string sPath = PathOf("kept.txt");
+    std::snprintf(m_pKurvo->m_szFileName, sizeof m_pKurvo->m_szFileName, "%s", sPath.c_str());
+    WriteFileText(sPath, "earlier file\n");
+    unsigned nSites = 0;
+    for (unsigned nSkip = 0;; ++nSkip) {
+        SCOPED_TRACE(nSkip);
+        m_Platform.ClearCalls();
+        m_Platform.AnswerMessageBox(IDCANCEL);
+        m_Platform.AnswerMessageBox(IDOK);
+        SetAllocFailuresAfter(nSkip, 1);
+        const unsigned bSaved = m_pKurvo->SaveGraph();
+        const unsigned bReached = AllocFailuresLeft() == 0;
+        SetAllocFailures(0);
+        ResetQuit();
+        if (!bReached) {
+            // Past the last allocation: the save is whole.
+            EXPECT_EQ(bSaved, 1u);
+            EXPECT_EQ(m_Platform.DropAnswers(), 2u);
+            EXPECT_TRUE(m_Platform.Messages().empty());
+            break;
+        }
+        ++nSites;
+        EXPECT_EQ(bSaved, 0u);
+        EXPECT_EQ(ReadFileText(sPath), "earlier file\n");
+        EXPECT_EQ(m_Platform.Messages(),
+                  (std::vector<std::string>{g_szNoMemoryText,
+                                            "Could not write the file:\n " + sPath +
+                                                "\n\nThere was not enough memory for every data set;\n"
+                                                "the file was left as it was."}));
+        std::vector<std::string> aNames;
+        for (const auto& e : fs::directory_iterator(m_Dir)) aNames.push_back(e.path().filename());
+        EXPECT_EQ(aNames, std::vector<std::string>{"kept.txt"});
+    }
+    EXPECT_GE(nSites, 5u);
+    cAsciiDataFile file;
+    ASSERT_EQ(file.ReadFromFile(sPath.c_str()), 1u);
+    EXPECT_EQ(file.DataSetCount(), 2u);
 }
 
 TEST_F(KurvoFrame, CancelledDialogsChangeNothing)

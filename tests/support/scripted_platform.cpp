@@ -23,6 +23,13 @@ void cScriptedPlatform::VerifyAllAnswersUsed()
     m_aAnswers.clear();
 }
 
+std::size_t cScriptedPlatform::DropAnswers()
+{
+    std::size_t n = m_aAnswers.size();
+    m_aAnswers.clear();
+    return n;
+}
+
 std::vector<sPlatformCall> cScriptedPlatform::Calls(const std::string& sKind) const
 {
     std::vector<sPlatformCall> v;

@@ -54,6 +54,9 @@ public:
     void ClearCalls() { m_aCalls.clear(); m_aSleepScreens.clear(); }
     // Fails the test when scripted answers are left; empties the queue.
     void VerifyAllAnswersUsed();
+    // Forgets the answers left, for a test that cannot know in advance
+    // whether a question comes; returns how many there were.
+    std::size_t DropAnswers();
 
     int MessageBox(cBaseWindow* pOwner, const char* szText, const char* szCaption,
                    unsigned nType) override;
