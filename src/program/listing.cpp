@@ -1,5 +1,6 @@
 #include "program/listing.h"
 
+#include "wintk/alloc.h"
 #include "wintk/editbox.h"
 
 unsigned ListingLineCount(cEditBox* pBox)
@@ -41,13 +42,13 @@ void ListingSetText(cEditBox* pBox, const char* szText)
     if (pBox) pBox->SetText(szText);
 }
 
-unsigned ListingGetText(cEditBox* pBox, std::string& sText)
+char* ListingCopyText(cEditBox* pBox, unsigned& rnReported, unsigned& rnCopied)
 {
-    sText.clear();
-    if (!pBox) return 0;
-    unsigned nLength = pBox->GetTextLength();
-    sText.resize(nLength + 1);
-    unsigned nCopied = pBox->GetText(sText.data(), nLength + 1);
-    sText.resize(nCopied);
-    return nLength;
+    rnReported = rnCopied = 0;
+    if (!pBox) return nullptr;
+    rnReported = pBox->GetTextLength();
+    char* szText = NewArrayRetry<char>((std::size_t)rnReported + 1);
+    if (!szText) return nullptr;
+    rnCopied = pBox->GetText(szText, rnReported + 1);
+    return szText;
 }

@@ -2,7 +2,6 @@
 // listing-line indexes, each harmless when the box does not exist (its
 // creation can fail, and then the program has no source form to edit).
 #pragma once
-#include <string>
 
 class cEditBox;
 
@@ -14,5 +13,7 @@ unsigned ListingReplace(cEditBox* pBox, unsigned nLine, const char* szText);
 unsigned ListingDelete(cEditBox* pBox, unsigned nLine);
 unsigned ListingHighlight(cEditBox* pBox, unsigned nLine);
 void ListingSetText(cEditBox* pBox, const char* szText);
-// The whole text with "\r\n" line ends; returns the length the box reported.
-unsigned ListingGetText(cEditBox* pBox, std::string& sText);
+// A copy of the whole text with "\r\n" line ends, in a buffer taken under
+// the retry rule (release with delete[]): the length the box reported and
+// the characters copied. Null without a box or after Cancel.
+char* ListingCopyText(cEditBox* pBox, unsigned& rnReported, unsigned& rnCopied);

@@ -38,30 +38,31 @@ void cVantel::HighlightProgLine(unsigned nLine)
 
 unsigned cVantel::RenumberListing(unsigned nSkip, int nDelta)
 {
-    std::string sText;
-    unsigned nReported = ListingGetText(m_pProgList, sText);
-    if (sText.size() != nReported) InternalError(119);
+    if (!m_pProgList) return 1;
+    unsigned nReported = 0, nSize = 0;
+    char* szText = ListingCopyText(m_pProgList, nReported, nSize);
+    if (!szText) return 0;   // Cancel on the memory box: the quit is posted
+    if (nSize != nReported) InternalError(119);
     unsigned nLines = ListingLineCount(m_pProgList);
     unsigned nLast = nLines ? nLines - 1 : 0;   // the empty line after the final line end
 
-    std::size_t nPos = 0;
-    for (unsigned nLine = 0; nLine < nLast && nPos < sText.size(); ++nLine) {
-        std::size_t nEnd = sText.find('\n', nPos);
-        if (nEnd == std::string::npos) nEnd = sText.size();
+    unsigned nPos = 0;
+    for (unsigned nLine = 0; nLine < nLast && nPos < nSize; ++nLine) {
+        const char* pEnd = (const char*)std::memchr(szText + nPos, '\n', nSize - nPos);
+        unsigned nEnd = pEnd ? (unsigned)(pEnd - szText) : nSize;
         // Comment ("   ") and rejected ("-- ") lines carry no number.
-        if (nLine >= nSkip && nEnd - nPos >= 2 && sText[nPos] >= '0' && sText[nPos] <= '9' &&
-            sText[nPos + 1] >= '0' && sText[nPos + 1] <= '9' &&
-            !(nPos + 2 < nEnd && sText[nPos + 2] >= '0' && sText[nPos + 2] <= '9')) {
-            int nValue = (sText[nPos] - '0') * 10 + (sText[nPos + 1] - '0') + nDelta;
+        if (nLine >= nSkip && nEnd - nPos >= 2 && szText[nPos] >= '0' && szText[nPos] <= '9' &&
+            szText[nPos + 1] >= '0' && szText[nPos + 1] <= '9' &&
+            !(nPos + 2 < nEnd && szText[nPos + 2] >= '0' && szText[nPos + 2] <= '9')) {
+            int nValue = (szText[nPos] - '0') * 10 + (szText[nPos + 1] - '0') + nDelta;
             if (nValue < 0) nValue = 0;
-            char szNum[8];
-            std::snprintf(szNum, sizeof szNum, "%02u", (unsigned)nValue % 100);
-            sText[nPos] = szNum[0];
-            sText[nPos + 1] = szNum[1];
+            szText[nPos] = (char)('0' + (unsigned)nValue % 100 / 10);
+            szText[nPos + 1] = (char)('0' + (unsigned)nValue % 10);
         }
         nPos = nEnd + 1;
     }
-    ListingSetText(m_pProgList, sText.c_str());
+    ListingSetText(m_pProgList, szText);
+    delete[] szText;
     return 1;
 }
 

@@ -51,8 +51,10 @@ protected:
     }
     std::string Listing() const
     {
-        std::string s;
-        ListingGetText(m_pCalc->m_pProgList, s);
+        unsigned nReported = 0, nCopied = 0;
+        char* sz = ListingCopyText(m_pCalc->m_pProgList, nReported, nCopied);
+        std::string s(sz ? sz : "", nCopied);
+        delete[] sz;
         return s;
     }
     // Loads program text that has no faulty lines (no message boxes).

@@ -1,6 +1,9 @@
 // Editing program memory: every edit is checked against the whole listing
 // text, which is the program's source form.
 #include <gtest/gtest.h>
+#include <functional>
+#include "wintk/alloc.h"
+#include "wintk/application.h"
 #include "program_test_support.h"
 
 using progtest::EmptyProgramText;
@@ -165,6 +168,46 @@ TEST_F(ProgramMemory, DeleteMovesTheRestUp)
     m_pCalc->m_nCurLine = 1;
     ASSERT_EQ(m_pCalc->DeleteCurrentLine(), 1u);
     EXPECT_EQ(Listing(), sBefore);
+}
+
+// The listing's renumbering buffer is taken under the retry rule: a failing
+// allocation asks Retry/Cancel; Retry finishes the edit in step, Cancel
+// quits.
+TEST_F(ProgramMemory, RenumberingAsksRetryWhenMemoryRunsOut)
+{
+    struct sCase {
+        const char* szName;
+        std::function<void()> fnEdit;
+        std::string sListing;
+    };
+    const sCase aCases[] = {
+        {"record", [&] { Run("ENTER"); }, "00\r\n01 LBL 1\r\n02 ENTER\r\n" + RunStopLines(3)},
+        {"keyed number", [&] { Keys("5"); }, "00\r\n01 LBL 1\r\n02 +5.\r\n" + RunStopLines(3)},
+        {"delete", [&] { m_pCalc->DeleteCurrentLine(); }, "00\r\n" + RunStopLines(1)},
+    };
+    for (const sCase& c : aCases) {
+        for (int nAnswer : {IDRETRY, IDCANCEL}) {
+            SCOPED_TRACE(std::string(c.szName) + (nAnswer == IDRETRY ? " retry" : " cancel"));
+            m_pCalc->ClearProgram();
+            RecordLabels(1);
+            m_Platform.ClearCalls();
+            m_Platform.AnswerMessageBox(nAnswer);
+            SetAllocFailures(1);
+            c.fnEdit();
+            EXPECT_EQ(AllocFailuresLeft(), 0u);
+            SetAllocFailures(0);
+            auto aBoxes = m_Platform.Calls("MessageBox");
+            ASSERT_EQ(aBoxes.size(), 1u);
+            EXPECT_EQ(aBoxes[0].sText, g_szNoMemoryText);
+            EXPECT_EQ(aBoxes[0].nType, (unsigned)(MB_RETRYCANCEL | MB_ICONSTOP));
+            EXPECT_EQ(aBoxes[0].pOwner, nullptr);
+            EXPECT_EQ(QuitPosted(), nAnswer == IDCANCEL ? 1u : 0u);
+            if (nAnswer == IDRETRY) {
+                EXPECT_EQ(Listing(), c.sListing);
+            }
+            ResetQuit();
+        }
+    }
 }
 
 TEST_F(ProgramMemory, CommentLinesKeepTheirPlaceAndText)
