@@ -66,7 +66,7 @@ if [ ${#missing[@]} -gt 0 ] || [ -n "$need_locale" ]; then
         need_locale=
       else
         echo "Missing Debian packages: ${missing[*]}" >&2
-        echo "Installing them needs administrator rights (sudo), which $(id -un) does not have here." >&2
+        echo "Installing them needs administrator rights, and sudo did not grant them to $(id -un)." >&2
         echo "An administrator can install them with:" >&2
         echo "  su -c \"$(admin_command)\"" >&2
         exit 1
@@ -78,7 +78,7 @@ if [ ${#missing[@]} -gt 0 ] || [ -n "$need_locale" ]; then
     echo "== installing: ${missing[*]}"
     # sudo clears the environment, so the frontend goes through env.
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o Dpkg::Use-Pty=0 "${missing[@]}"
   fi
   if [ -n "$need_locale" ]; then
     echo "== generating the de_DE.UTF-8 locale"
