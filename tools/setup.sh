@@ -21,15 +21,16 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTEL_BUILD_DIR:-$root/build}
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl1-mesa-dev)
 case "$mode" in
   # The Wayland plugin keeps Qt from warning and falling back under Wayland.
   run)  packages+=(qt6-wayland) ;;
   # Only what ctest needs: gtest and giflib (the GIF decoder peer), Xvfb and the
   # X test extension for the real-display smoke test, poppler for the PDF
   # printing tests, Pillow as the independent image decoder, and the locale
-  # sources the comma-decimal tests build de_DE.UTF-8 from.
-  test) packages+=(libgtest-dev libgif-dev xvfb libxtst6 python3 python3-pil poppler-utils locales) ;;
+  # sources the comma-decimal tests build de_DE.UTF-8 from, and librsvg's
+  # converter as the independent renderer of the SVG export.
+  test) packages+=(libgtest-dev libgif-dev xvfb libxtst6 python3 python3-pil poppler-utils locales librsvg2-bin) ;;
 esac
 # Extra packages for callers such as CI, which need more than ctest does.
 read -r -a extra <<<"${VANTEL_EXTRA_PACKAGES:-}"

@@ -15,7 +15,7 @@
 namespace {
 
 enum : unsigned {
-    IDD_BMP = 15105, IDD_GIF = 15106,
+    IDD_BMP = 15105, IDD_GIF = 15106, IDD_PNG = 15107, IDD_SVG = 15108,
     IDC_WIDTH = 15070, IDC_WIDTHSPIN = 15071, IDC_HEIGHT = 15072, IDC_HEIGHTSPIN = 15073,
     IDC_BITS = 15074,
 };
@@ -23,11 +23,28 @@ enum : unsigned {
 const char* const kDepthEntries[] = {"1   (monochrome)", "4   (16 colors)", "8   (256 colors)",
                                      "16  (thousands of colors)", "24  (millions of colors)"};
 
+struct sKindDialog {
+    unsigned nId;
+    const char* szTitle;
+    unsigned nShownBits;   // 0: the stored BMP depth, chosen in the list
+};
+const sKindDialog kKindDialogs[] = {
+    {IDD_BMP, "Create .BMP File", 0},
+    {IDD_GIF, "Create .GIF File", 8},
+    {IDD_PNG, "Create .PNG File", 24},
+    {IDD_SVG, "Create .SVG File", 24},
+};
+
+const sKindDialog& KindDialog(unsigned nKind)
+{
+    return kKindDialogs[nKind <= IMAGE_SVG ? nKind : IMAGE_BMP];
+}
+
 }  // namespace
 
-cImageSizeDlg::cImageSizeDlg(cKurvoBox* pBox, unsigned bGif)
-    : cGraphDlg(pBox, bGif ? IDD_GIF : IDD_BMP, bGif ? "Create .GIF File" : "Create .BMP File"),
-      m_bGif(bGif ? 1 : 0)
+cImageSizeDlg::cImageSizeDlg(cKurvoBox* pBox, unsigned nKind)
+    : cGraphDlg(pBox, KindDialog(nKind).nId, KindDialog(nKind).szTitle),
+      m_nKind(nKind <= IMAGE_SVG ? nKind : IMAGE_BMP)
 {
     auto* pLayout = new QVBoxLayout(this);
     auto* pGrid = new QGridLayout;
@@ -50,11 +67,12 @@ cImageSizeDlg::cImageSizeDlg(cKurvoBox* pBox, unsigned bGif)
     pLayout->addLayout(pGrid);
     AddButtons();
 
-    const unsigned nBits = m_bGif ? 8 : pBox->m_nBmpBits;
+    const unsigned nShown = KindDialog(m_nKind).nShownBits;
+    const unsigned nBits = nShown ? nShown : pBox->m_nBmpBits;
     m_pBits->setCurrentIndex(-1);
     for (int i = 0; i < m_pBits->count(); ++i)
         if (std::atoi(kDepthEntries[i]) == (int)nBits) m_pBits->setCurrentIndex(i);
-    m_pBits->setEnabled(!m_bGif);
+    m_pBits->setEnabled(m_nKind == IMAGE_BMP);
 }
 
 unsigned cImageSizeDlg::OnOk()
@@ -69,7 +87,7 @@ unsigned cImageSizeDlg::OnOk()
     if (nHeight < 1 || nHeight > kMaxImageSide)
         return Refuse(m_pHeight, "ERROR: your \"Height\" value was out of range");
     int nBits = 0;
-    if (!m_bGif) {
+    if (m_nKind == IMAGE_BMP) {
         const QByteArray a = m_pBits->currentText().toLatin1();
         nBits = std::atoi(a.constData());
         if (nBits != 1 && nBits != 4 && nBits != 8 && nBits != 16 && nBits != 24)
@@ -77,25 +95,30 @@ unsigned cImageSizeDlg::OnOk()
     }
     m_pBox->m_nImageWidth = (std::uint32_t)nWidth;
     m_pBox->m_nImageHeight = (std::uint32_t)nHeight;
-    if (!m_bGif) m_pBox->m_nBmpBits = (std::uint32_t)nBits;
+    if (m_nKind == IMAGE_BMP) m_pBox->m_nBmpBits = (std::uint32_t)nBits;
     return 1;
 }
 
 namespace {
 
-unsigned RunImageSizeDialog(cKurvoBox* pBox, unsigned bGif, std::uint32_t* pnWidth, std::uint32_t* pnHeight,
+unsigned RunImageSizeDialog(cKurvoBox* pBox, unsigned nKind, std::uint32_t* pnWidth, std::uint32_t* pnHeight,
                             std::uint32_t* pnBits)
 {
     if (!pBox) return 0;
-    cImageSizeDlg dlg(pBox, bGif);
+    cImageSizeDlg dlg(pBox, nKind);
     if (!dlg.Run()) return 0;
     if (pnWidth) *pnWidth = pBox->m_nImageWidth;
     if (pnHeight) *pnHeight = pBox->m_nImageHeight;
-    if (pnBits) *pnBits = bGif ? pBox->m_nGifBits : pBox->m_nBmpBits;
+    if (pnBits) *pnBits = nKind == IMAGE_BMP ? pBox->m_nBmpBits : nKind == IMAGE_GIF ? pBox->m_nGifBits : 24;
     return 1;
 }
 
 }  // namespace
+
+unsigned ImageSizeDialog(cKurvoBox* pBox, unsigned nKind)
+{
+    return RunImageSizeDialog(pBox, nKind, nullptr, nullptr, nullptr);
+}
 
 unsigned CreateBmpDialog(cKurvoBox* pBox, std::uint32_t* pnWidth, std::uint32_t* pnHeight, std::uint32_t* pnBits)
 {

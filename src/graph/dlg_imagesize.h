@@ -1,7 +1,8 @@
-// Create .BMP File and Create .GIF File: size and depth of an exported
-// image.
+// Create .BMP File, .GIF File, .PNG File and .SVG File: size and depth of
+// an exported image.
 #pragma once
 #include "graph/dlg_common.h"
+#include "graph/graph_image.h"
 
 class QComboBox;
 class QLineEdit;
@@ -11,15 +12,16 @@ constexpr long kMaxImageSide = 1600;
 
 class cImageSizeDlg : public cGraphDlg {
 public:
-    // bGif 0: dialog 15105 (depth chosen); 1: dialog 15106 (8 bits shown,
-    // the list disabled).
-    cImageSizeDlg(cKurvoBox* pBox, unsigned bGif);
+    // nKind IMAGE_BMP: dialog 15105 (depth chosen); IMAGE_GIF: dialog 15106
+    // (8 bits shown, the list disabled); IMAGE_PNG and IMAGE_SVG: 15107 and
+    // 15108 (24 bits shown, the list disabled).
+    cImageSizeDlg(cKurvoBox* pBox, unsigned nKind);
 
 protected:
     unsigned OnOk() override;
 
 private:
-    unsigned m_bGif;
+    unsigned m_nKind;
     QLineEdit* m_pWidth;         // 15070
     QLineEdit* m_pHeight;        // 15072
     QComboBox* m_pBits;          // 15074

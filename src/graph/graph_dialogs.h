@@ -29,3 +29,6 @@ unsigned CreateBmpDialog(cKurvoBox* pBox, std::uint32_t* pnWidth, std::uint32_t*
                          std::uint32_t* pnBits);
 unsigned CreateGifDialog(cKurvoBox* pBox, std::uint32_t* pnWidth, std::uint32_t* pnHeight,
                          std::uint32_t* pnBits);
+// The same dialog for any kind of image (IMAGE_BMP ... IMAGE_SVG of
+// graph_image.h).
+unsigned ImageSizeDialog(cKurvoBox* pBox, unsigned nKind);

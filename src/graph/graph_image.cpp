@@ -1,5 +1,5 @@
-// Rendering the graph into an off-screen bitmap and saving it with the BMP
-// or GIF writer.
+// Rendering the graph into an off-screen bitmap or a vector drawing and
+// saving it with the BMP, GIF, PNG or SVG writer.
 #include "graph/graph_image.h"
 
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include "graph/kurvobox.h"
 #include "graphio/bmpexport.h"
 #include "graphio/gifexport.h"
+#include "graph/graph_encode.h"
 #include "wintk/alloc.h"
 #include "wintk/bitmap.h"
 #include "wintk/dc.h"
@@ -19,8 +20,12 @@
 
 namespace {
 
-const char g_szBmpFilter[] = "Bitmap Files (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0";
-const char g_szGifFilter[] = "GIF Files (*.gif)\0*.gif\0All Files (*.*)\0*.*\0";
+const char* const g_aszFilters[] = {
+    "Bitmap Files (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0",
+    "GIF Files (*.gif)\0*.gif\0All Files (*.*)\0*.*\0",
+    "PNG Files (*.png)\0*.png\0All Files (*.*)\0*.*\0",
+    "SVG Files (*.svg)\0*.svg\0All Files (*.*)\0*.*\0",
+};
 
 unsigned DisplayHasDibs(cKurvoBox& rBox)
 {
@@ -32,7 +37,19 @@ unsigned DisplayHasDibs(cKurvoBox& rBox)
     return bOk;
 }
 
-unsigned CreateImageFile(cKurvoBox* pBox, unsigned bGif)
+// The raster kinds: the bitmap through its writer; 0 with errno on failure.
+unsigned WriteBitmapFile(cKurvoBox& rBox, const cBitmap& rBitmap, unsigned nKind, const char* szPath)
+{
+    cDib dib;
+    switch (nKind) {
+    case IMAGE_GIF:
+        return ReadDib(rBitmap, 24, dib) && ExportGif(&dib, rBox.m_nGifBits, szPath, GIF_REDUCE_POPULARITY);
+    case IMAGE_PNG: return WritePngFile(rBitmap, szPath);
+    default: return ReadDib(rBitmap, rBox.m_nBmpBits, dib) && ExportBmp(&dib, rBox.m_nBmpBits, szPath);
+    }
+}
+
+unsigned CreateImageFile(cKurvoBox* pBox, unsigned nKind)
 {
     if (!pBox) return 0;
     cKurvoBox& rBox = *pBox;
@@ -41,28 +58,31 @@ unsigned CreateImageFile(cKurvoBox* pBox, unsigned bGif)
         return 0;
     }
 
-    cBitmap* pBitmap = RenderGraphBitmap(rBox, (int)rBox.m_nImageWidth, (int)rBox.m_nImageHeight);
-    if (pBitmap) {
+    const int nWidth = (int)rBox.m_nImageWidth, nHeight = (int)rBox.m_nImageHeight;
+    // A vector drawing is made after the dialog, straight into its file.
+    cBitmap* pBitmap = nKind == IMAGE_SVG ? nullptr : RenderGraphBitmap(rBox, nWidth, nHeight);
+    if (pBitmap || nKind == IMAGE_SVG) {
         char szPath[260];
         ImageNameWithoutExtension(rBox.m_szImageFile, szPath);
-        if (FileDialog(0, szPath, bGif ? g_szGifFilter : g_szBmpFilter, &rBox.m_nImageFilter)) {
+        if (FileDialog(0, szPath, g_aszFilters[nKind], &rBox.m_nImageFilter)) {
             std::snprintf(rBox.m_szImageFile, sizeof rBox.m_szImageFile, "%s", szPath);
             // A failed write leaves any earlier file as it was; the user
             // still has to hear that the picture is not there.
-            cDib dib;
             errno = 0;
-            unsigned bWritten = 0;
-            if (bGif) {
-                if (ReadDib(*pBitmap, 24, dib))
-                    bWritten = ExportGif(&dib, rBox.m_nGifBits, szPath, GIF_REDUCE_POPULARITY);
-            } else if (ReadDib(*pBitmap, rBox.m_nBmpBits, dib)) {
-                bWritten = ExportBmp(&dib, rBox.m_nBmpBits, szPath);
-            }
+            const unsigned bWritten = pBitmap ? WriteBitmapFile(rBox, *pBitmap, nKind, szPath)
+                                              : WriteSvgFile(rBox, nWidth, nHeight, szPath);
             if (!bWritten) ReportImageWriteFailure(&rBox, szPath, errno);
         }
         delete pBitmap;
     }
     rBox.OnSize(rBox.ClientWidth(), rBox.ClientHeight());
+    return 1;
+}
+
+unsigned CreateImageCommand(cKurvoBox* pBox, unsigned nKind)
+{
+    if (!ImageSizeDialog(pBox, nKind)) return 0;
+    CreateImageFile(pBox, nKind);
     return 1;
 }
 
@@ -83,6 +103,21 @@ void ImageNameWithoutExtension(const char* szPath, char szOut[260])
     if (pDot && (!pSlash || pDot > pSlash)) *pDot = 0;
 }
 
+void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight)
+{
+    cFont* pOldFont = rDC.SelectFont(rBox.m_hFont);
+    // The window keeps its own layout meanwhile: it may repaint while
+    // the save dialog is open.
+    const cKurvoBox::sGeometry window = rBox.Geometry();
+    rBox.Layout(rDC, 0, 0, nWidth, nHeight);
+    const sRect rcAll{0, 0, nWidth, nHeight};
+    rDC.FillRect(rcAll, rBox.m_hBackBrush);
+    rBox.DrawGraph(rDC);
+    rBox.DrawImageLegend(rDC);
+    rBox.SetGeometry(window);
+    if (pOldFont) rDC.SelectFont(pOldFont);
+}
+
 cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight)
 {
     if (nWidth <= 0 || nHeight <= 0) return nullptr;
@@ -94,35 +129,28 @@ cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight)
     }
     {
         cDC dc(pBitmap);
-        cFont* pOldFont = dc.SelectFont(rBox.m_hFont);
-        // The window keeps its own layout meanwhile: it may repaint while
-        // the save dialog is open.
-        const cKurvoBox::sGeometry window = rBox.Geometry();
-        rBox.Layout(dc, 0, 0, nWidth, nHeight);
-        const sRect rcAll{0, 0, nWidth, nHeight};
-        dc.FillRect(rcAll, rBox.m_hBackBrush);
-        rBox.DrawGraph(dc);
-        rBox.DrawImageLegend(dc);
-        rBox.SetGeometry(window);
-        if (pOldFont) dc.SelectFont(pOldFont);
+        DrawGraphImage(rBox, dc, nWidth, nHeight);
     }
     return pBitmap;
 }
 
-unsigned CreateBmpFile(cKurvoBox* pBox) { return CreateImageFile(pBox, 0); }
+unsigned CreateBmpFile(cKurvoBox* pBox) { return CreateImageFile(pBox, IMAGE_BMP); }
+unsigned CreateGifFile(cKurvoBox* pBox) { return CreateImageFile(pBox, IMAGE_GIF); }
+unsigned CreatePngFile(cKurvoBox* pBox) { return CreateImageFile(pBox, IMAGE_PNG); }
+unsigned CreateSvgFile(cKurvoBox* pBox) { return CreateImageFile(pBox, IMAGE_SVG); }
 
-unsigned CreateGifFile(cKurvoBox* pBox) { return CreateImageFile(pBox, 1); }
+unsigned CreateBmpCommand(cKurvoBox* pBox) { return CreateImageCommand(pBox, IMAGE_BMP); }
+unsigned CreateGifCommand(cKurvoBox* pBox) { return CreateImageCommand(pBox, IMAGE_GIF); }
+unsigned CreatePngCommand(cKurvoBox* pBox) { return CreateImageCommand(pBox, IMAGE_PNG); }
+unsigned CreateSvgCommand(cKurvoBox* pBox) { return CreateImageCommand(pBox, IMAGE_SVG); }
 
-unsigned CreateBmpCommand(cKurvoBox* pBox)
+unsigned CopyGraph(cKurvoBox* pBox)
 {
-    if (!CreateBmpDialog(pBox, nullptr, nullptr, nullptr)) return 0;
-    CreateBmpFile(pBox);
-    return 1;
-}
-
-unsigned CreateGifCommand(cKurvoBox* pBox)
-{
-    if (!CreateGifDialog(pBox, nullptr, nullptr, nullptr)) return 0;
-    CreateGifFile(pBox);
-    return 1;
+    if (!pBox) return 0;
+    cKurvoBox& rBox = *pBox;
+    cBitmap* pBitmap = RenderGraphBitmap(rBox, rBox.ClientWidth(), rBox.ClientHeight());
+    unsigned bOk = pBitmap ? PutOnClipboard(*pBitmap) : 0;
+    delete pBitmap;
+    rBox.OnSize(rBox.ClientWidth(), rBox.ClientHeight());
+    return bOk;
 }

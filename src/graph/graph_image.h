@@ -1,10 +1,14 @@
-// Image files of the graph: the graph drawn into an off-screen bitmap of the
-// plot area's image size, saved as a BMP or GIF file.
+// Image files of the graph: the graph drawn at the plot area's image size
+// into an off-screen bitmap saved as a BMP, GIF or PNG file, or as a vector
+// drawing saved as an SVG file.
 #pragma once
 
 class cBaseWindow;
 class cBitmap;
+class cDC;
 class cKurvoBox;
+
+enum : unsigned { IMAGE_BMP = 0, IMAGE_GIF = 1, IMAGE_PNG = 2, IMAGE_SVG = 3 };
 
 // Draw the graph at m_nImageWidth x m_nImageHeight, ask for the file name
 // (the last image name without its extension) and write it at m_nBmpBits or
@@ -14,11 +18,26 @@ class cKurvoBox;
 // said ("Could not write the file" with the path and the reason).
 unsigned CreateBmpFile(cKurvoBox* pBox);
 unsigned CreateGifFile(cKurvoBox* pBox);
+// The same for a PNG file (every colour, lossless) and an SVG file (the
+// drawing in vector form, its texts as text).
+unsigned CreatePngFile(cKurvoBox* pBox);
+unsigned CreateSvgFile(cKurvoBox* pBox);
 
-// The Create .BMP File and Create .GIF File commands: the image size dialog,
-// and on its OK the export. 1 when the export ran, 0 after Cancel.
+// The Create .BMP/.GIF/.PNG/.SVG File commands: the image size dialog, and
+// on its OK the export. 1 when the export ran, 0 after Cancel.
 unsigned CreateBmpCommand(cKurvoBox* pBox);
 unsigned CreateGifCommand(cKurvoBox* pBox);
+unsigned CreatePngCommand(cKurvoBox* pBox);
+unsigned CreateSvgCommand(cKurvoBox* pBox);
+
+// Edit > Copy Graph: the graph as the window shows it (with the image
+// legend) put on the clipboard as a picture, PNG for other programs. 1 when
+// it is there.
+unsigned CopyGraph(cKurvoBox* pBox);
+
+// What every image shows, drawn on rDC over (0, 0, nWidth, nHeight): the
+// background, the graph and the image legend, laid out for that device.
+void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight);
 
 // The graph laid out and drawn on a new bitmap of nWidth x nHeight: the
 // background, the graph and the image legend. The plot area's layout is

@@ -3,6 +3,7 @@
 #include "graph/kurvo.h"
 
 #include "graph/graph_ids.h"
+#include "graph/graph_image.h"
 #include "graph/graphformat.h"
 #include "graph/kurvo_dialogs.h"
 #include "graph/kurvobox.h"
@@ -142,6 +143,7 @@ void cKurvo::OnCommand(unsigned nId, unsigned)
             Close();
         return;
     case IDM_KURVO_AUTORANGE: AutoRange(); return;
+    case IDM_KURVO_COPYGRAPH: CopyGraph(m_pBox); return;
     case IDM_KURVO_LEGEND: ToggleLegend(); return;
     case IDM_KURVO_GRID: ToggleGrid(); return;
     case IDM_KURVO_STATUSBAR: ToggleStatusBar(); return;

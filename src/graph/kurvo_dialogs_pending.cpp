@@ -18,6 +18,8 @@ unsigned KurvoDialogAvailable(unsigned nDialog)
     case KURVO_DLG_PRINT:
     case KURVO_DLG_CREATE_BMP:
     case KURVO_DLG_CREATE_GIF:
+    case KURVO_DLG_CREATE_PNG:
+    case KURVO_DLG_CREATE_SVG:
         return 1;
     default:
         return 0;
@@ -38,6 +40,8 @@ unsigned RunKurvoDialog(unsigned nDialog, cKurvoBox* pBox)
     case KURVO_DLG_PRINT: PrintGraph(pBox); return 1;
     case KURVO_DLG_CREATE_BMP: CreateBmpCommand(pBox); return 1;
     case KURVO_DLG_CREATE_GIF: CreateGifCommand(pBox); return 1;
+    case KURVO_DLG_CREATE_PNG: CreatePngCommand(pBox); return 1;
+    case KURVO_DLG_CREATE_SVG: CreateSvgCommand(pBox); return 1;
     default: return 0;
     }
 }

@@ -22,6 +22,9 @@ const sStringEntry g_aKurvoHelp[] = {
     {IDM_KURVO_PRINT, "Prints the graph"},
     {IDM_KURVO_CREATEBMP, "Saves graph as a .BMP file"},
     {IDM_KURVO_CREATEGIF, "Saves graph as a .GIF file"},
+    {IDM_KURVO_CREATEPNG, "Saves graph as a .PNG file"},
+    {IDM_KURVO_CREATESVG, "Saves graph as a .SVG file (a drawing that stays sharp at any size)"},
+    {IDM_KURVO_COPYGRAPH, "Copies the graph to the clipboard as a picture"},
     {IDM_KURVO_EXIT, "Quits the application"},
     {IDM_KURVO_REFORMATPLOT, "Allows operator to change graph format"},
     {IDM_KURVO_AUTORANGE, "Causes the program to automatically choose axes' range"},
@@ -39,6 +42,7 @@ const sAccel g_aKurvoAccel[] = {
     {'N', KMOD_CONTROL, IDM_KURVO_NEW},   {'O', KMOD_CONTROL, IDM_KURVO_OPEN},
     {'A', KMOD_CONTROL, IDM_KURVO_APPEND}, {'S', KMOD_CONTROL, IDM_KURVO_SAVE},
     {'P', KMOD_CONTROL, IDM_KURVO_PRINT},  {'E', KMOD_CONTROL, IDM_KURVO_EXIT},
+    {'C', KMOD_CONTROL, IDM_KURVO_COPYGRAPH},
     {VK_F1, KMOD_NONE, IDM_KURVO_HELP},
 };
 
@@ -55,6 +59,8 @@ const sDialogCommand g_aDialogCommands[] = {
     {IDM_KURVO_PRINT, KURVO_DLG_PRINT},
     {IDM_KURVO_CREATEBMP, KURVO_DLG_CREATE_BMP},
     {IDM_KURVO_CREATEGIF, KURVO_DLG_CREATE_GIF},
+    {IDM_KURVO_CREATEPNG, KURVO_DLG_CREATE_PNG},
+    {IDM_KURVO_CREATESVG, KURVO_DLG_CREATE_SVG},
     {IDM_KURVO_REFORMATPLOT, KURVO_DLG_REFORMAT_PLOT},
     {IDM_KURVO_REFORMATLINE, KURVO_DLG_REFORMAT_LINE},
     {IDM_KURVO_EDITDATA, KURVO_DLG_EDIT_DATA},
@@ -96,6 +102,8 @@ cMenu* CreateKurvoMenu()
         p->AppendSeparator();
         p->AppendItem(IDM_KURVO_CREATEBMP, "Create &BMP file...");
         p->AppendItem(IDM_KURVO_CREATEGIF, "Create &GIF file...");
+        p->AppendItem(IDM_KURVO_CREATEPNG, "Create P&NG file...");
+        p->AppendItem(IDM_KURVO_CREATESVG, "Create S&VG file...");
         p->AppendSeparator();
         p->AppendItem(IDM_KURVO_EXIT, "E&xit\tCtrl+E");
     }
@@ -106,6 +114,8 @@ cMenu* CreateKurvoMenu()
         p->AppendItem(IDM_KURVO_REFORMATLINE, "Reformat &Line...");
         p->AppendItem(IDM_KURVO_EDITDATA, "&Edit Data Set...");
         p->AppendItem(IDM_KURVO_DELETELINE, "&Delete Line...");
+        p->AppendSeparator();
+        p->AppendItem(IDM_KURVO_COPYGRAPH, "&Copy Graph\tCtrl+C");
     }
     if (cMenu* p = pBar->AppendPopup("&View")) {
         p->AppendItem(IDM_KURVO_LEGEND, "&Legend");

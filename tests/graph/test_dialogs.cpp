@@ -722,6 +722,15 @@ TEST_F(GraphDialogs, ImageDepthLists)
     EXPECT_EQ(ListItems(&gif, 15074), aEntries);
     EXPECT_EQ(Selected(&gif, 15074), "8   (256 colors)");
     EXPECT_FALSE(Control<QComboBox>(&gif, 15074)->isEnabled());
+
+    // PNG and SVG keep every colour: 24 bits shown, nothing to choose.
+    for (unsigned nKind : {(unsigned)IMAGE_PNG, (unsigned)IMAGE_SVG}) {
+        cImageSizeDlg dlg(&m_Box, nKind);
+        EXPECT_EQ(dlg.windowTitle().toStdString(), nKind == IMAGE_PNG ? "Create .PNG File" : "Create .SVG File");
+        EXPECT_EQ(dlg.objectName().toStdString(), nKind == IMAGE_PNG ? "15107" : "15108");
+        EXPECT_EQ(Selected(&dlg, 15074), "24  (millions of colors)");
+        EXPECT_FALSE(Control<QComboBox>(&dlg, 15074)->isEnabled());
+    }
 }
 
 TEST_F(GraphDialogs, ImageSizeRefusals)

@@ -252,52 +252,56 @@ TEST_F(GraphImageTest, CancelledSaveDialogWritesNothingAndKeepsTheName)
 TEST_F(GraphImageTest, FailedWriteIsSaidAndLeavesTheEarlierFileAsItWas)
 {
     enum eWhy { FULL, READ_ONLY_FOLDER, NO_FOLDER };
+    struct sKind {
+        const char* szName;
+        unsigned (*pfnCreate)(cKurvoBox*);
+    };
+    const sKind aKinds[] = {{"old.bmp", CreateBmpFile}, {"old.gif", CreateGifFile},
+                            {"old.png", CreatePngFile}, {"old.svg", CreateSvgFile}};
     struct sCase {
         eWhy why;
-        unsigned bGif;
         int nErrno;
     };
-    const sCase aCases[] = {
-        {FULL, 0, EFBIG},           {FULL, 1, EFBIG},         {READ_ONLY_FOLDER, 0, 0},
-        {READ_ONLY_FOLDER, 1, 0},   {NO_FOLDER, 0, ENOENT},   {NO_FOLDER, 1, ENOENT},
-    };
-    for (const sCase& c : aCases) {
-        SCOPED_TRACE(testing::Message() << "case " << c.why << " gif " << c.bGif);
-        imgtest::cReadOnlyFolder folder;
-        const cScratchDir& dir = c.why == READ_ONLY_FOLDER ? folder.Dir() : m_Dir;
-        const std::string sName = c.bGif ? "old.gif" : "old.bmp";
-        const std::string sPath = c.why == NO_FOLDER ? dir.Path("gone/") + sName : dir.Path(sName.c_str());
-        if (c.why != NO_FOLDER) imgtest::WriteWholeFile(sPath, "earlier picture");
-        const std::vector<std::string> aBefore = dir.Names();
-        int nErrno = c.nErrno;
-        if (c.why == READ_ONLY_FOLDER) {
-            if (!folder.Lock()) {
-                ADD_FAILURE() << "no way to make a folder read-only here";
-                continue;
+    const sCase aWhys[] = {{FULL, EFBIG}, {READ_ONLY_FOLDER, 0}, {NO_FOLDER, ENOENT}};
+    for (const sKind& kind : aKinds) {
+        for (const sCase& c : aWhys) {
+            SCOPED_TRACE(testing::Message() << "case " << c.why << " " << kind.szName);
+            imgtest::cReadOnlyFolder folder;
+            const cScratchDir& dir = c.why == READ_ONLY_FOLDER ? folder.Dir() : m_Dir;
+            const std::string sName = kind.szName;
+            const std::string sPath = c.why == NO_FOLDER ? dir.Path("gone/") + sName : dir.Path(sName.c_str());
+            if (c.why != NO_FOLDER) imgtest::WriteWholeFile(sPath, "earlier picture");
+            const std::vector<std::string> aBefore = dir.Names();
+            int nErrno = c.nErrno;
+            if (c.why == READ_ONLY_FOLDER) {
+                if (!folder.Lock()) {
+                    ADD_FAILURE() << "no way to make a folder read-only here";
+                    continue;
+                }
+                // A bound read-only folder says so; a folder mode says "permission".
+                nErrno = geteuid() == 0 ? EROFS : EACCES;
             }
-            // A bound read-only folder says so; a folder mode says "permission".
-            nErrno = geteuid() == 0 ? EROFS : EACCES;
+            const sRect rcScreen = m_Box.m_rcPlot;
+            cScriptedPlatform platform;
+            platform.AnswerFileDialog(sPath);
+            platform.AnswerMessageBox(IDOK);
+            {
+                imgtest::cFileSizeLimit limit(c.why == FULL ? 1000 : RLIM_INFINITY);
+                ASSERT_TRUE(limit.Ok());
+                EXPECT_EQ(kind.pfnCreate(&m_Box), 1u);
+            }
+            const std::vector<sPlatformCall> aBoxes = platform.Calls("MessageBox");
+            ASSERT_EQ(aBoxes.size(), 1u);
+            EXPECT_EQ(aBoxes[0].sText,
+                      "Could not write the file:\n " + sPath + "\n\n" + std::strerror(nErrno) + ".");
+            EXPECT_EQ(aBoxes[0].nType, (unsigned)(MB_OK | MB_ICONSTOP));
+            if (c.why != NO_FOLDER) {
+                const std::vector<std::uint8_t> a = imgtest::ReadWholeFile(sPath);
+                EXPECT_EQ(std::string(a.begin(), a.end()), "earlier picture");
+            }
+            EXPECT_EQ(dir.Names(), aBefore) << "no temporary file is left";
+            EXPECT_TRUE(m_Box.m_rcPlot == rcScreen);
         }
-        const sRect rcScreen = m_Box.m_rcPlot;
-        cScriptedPlatform platform;
-        platform.AnswerFileDialog(sPath);
-        platform.AnswerMessageBox(IDOK);
-        {
-            imgtest::cFileSizeLimit limit(c.why == FULL ? 1000 : RLIM_INFINITY);
-            ASSERT_TRUE(limit.Ok());
-            EXPECT_EQ(c.bGif ? CreateGifFile(&m_Box) : CreateBmpFile(&m_Box), 1u);
-        }
-        const std::vector<sPlatformCall> aBoxes = platform.Calls("MessageBox");
-        ASSERT_EQ(aBoxes.size(), 1u);
-        EXPECT_EQ(aBoxes[0].sText,
-                  "Could not write the file:\n " + sPath + "\n\n" + std::strerror(nErrno) + ".");
-        EXPECT_EQ(aBoxes[0].nType, (unsigned)(MB_OK | MB_ICONSTOP));
-        if (c.why != NO_FOLDER) {
-            const std::vector<std::uint8_t> a = imgtest::ReadWholeFile(sPath);
-            EXPECT_EQ(std::string(a.begin(), a.end()), "earlier picture");
-        }
-        EXPECT_EQ(dir.Names(), aBefore) << "no temporary file is left";
-        EXPECT_TRUE(m_Box.m_rcPlot == rcScreen);
     }
 }
 

@@ -328,7 +328,8 @@ TEST(WaveParser, RejectsTruncatedAndMislabelledFiles)
 // ---- help manual --------------------------------------------------------------
 
 const char* const g_aszHelpPages[] = {"index.html", "keys.html", "instructions.html",
-                                      "programming.html", "programfiles.html", "graph.html"};
+                                      "programming.html", "programfiles.html", "graph.html",
+                                      "graphpictures.html"};
 
 QString ReadHelp(const QString& sName)
 {

@@ -1,0 +1,99 @@
+// PNG, SVG and the clipboard through Qt's image writer, Qt SVG and the
+// application clipboard.
+#include "graph/graph_encode.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgGenerator>
+#include <cerrno>
+
+#include "graph/graph_image.h"
+#include "graph/kurvobox.h"
+#include "wintk/bitmap.h"
+#include "wintk/dc.h"
+#include "wintk/safefile.h"
+
+namespace {
+
+unsigned EncodePng(const cBitmap& rBitmap, QByteArray& rOut)
+{
+    const QImage* pImage = rBitmap.Image();
+    if (!pImage || pImage->isNull()) return 0;
+    QBuffer buffer(&rOut);
+    if (!buffer.open(QIODevice::WriteOnly)) return 0;
+    QImageWriter writer(&buffer, "png");
+    return writer.write(*pImage) ? 1 : 0;
+}
+
+unsigned WriteBytes(const char* szPath, const QByteArray& a)
+{
+    return WriteFileSafely(szPath, a.constData(), (std::size_t)a.size());
+}
+
+}  // namespace
+
+unsigned WritePngFile(const cBitmap& rBitmap, const char* szPath)
+{
+    QByteArray a;
+    if (!EncodePng(rBitmap, a)) {
+        errno = 0;
+        return 0;
+    }
+    return WriteBytes(szPath, a);
+}
+
+unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath)
+{
+    if (nWidth <= 0 || nHeight <= 0) {
+        errno = 0;
+        return 0;
+    }
+    // The resolution of the screen, so the texts have the sizes the bitmap
+    // exports give them and one unit of the drawing is one of their pixels.
+    QScreen* pScreen = QGuiApplication::primaryScreen();
+    const int nDpi = pScreen ? (int)(pScreen->logicalDotsPerInchY() + 0.5) : 96;
+    QByteArray a;
+    QBuffer buffer(&a);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        errno = 0;
+        return 0;
+    }
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(nWidth, nHeight));
+    svg.setViewBox(QRect(0, 0, nWidth, nHeight));
+    svg.setResolution(nDpi > 0 ? nDpi : 96);
+    char szTitle[100];
+    if (rBox.GetTitle(szTitle, sizeof szTitle)) svg.setTitle(QString::fromUtf8(szTitle));
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        errno = 0;
+        return 0;
+    }
+    {
+        cDC dc(&painter, nWidth, nHeight, svg.resolution(), svg.resolution(), 1);
+        DrawGraphImage(rBox, dc, nWidth, nHeight);
+    }
+    painter.end();
+    buffer.close();
+    return WriteBytes(szPath, a);
+}
+
+unsigned PutOnClipboard(const cBitmap& rBitmap)
+{
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    QByteArray aPng;
+    if (!pClipboard || !EncodePng(rBitmap, aPng)) return 0;
+    auto* pData = new QMimeData;
+    pData->setImageData(*rBitmap.Image());
+    pData->setData("image/png", aPng);
+    pClipboard->setMimeData(pData);
+    return 1;
+}
