@@ -1,49 +1,52 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target in tests/fuzz with clang and runs each for a
-# short while from its committed seeds.
-#   tools/fuzz-smoke.sh [seconds per target, default 60]
+# short while from its committed seeds, two at a time (CI has two cores).
+#   tools/fuzz-smoke.sh [seconds per target, default 30]
 # The corpus grows in a scratch folder; the committed seeds stay as they are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
-build=${VANTEL_FUZZ_BUILD_DIR:-$root/build-fuzz}
-
-cd "$root"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVANTEL_FUZZ=ON -DVANTEL_TESTS=OFF \
-  -DVANTEL_BENCH=OFF >/dev/null
-
-targets=()
-for src in tests/fuzz/*.cpp; do
-  targets+=("$(basename "$src" .cpp)")
-done
-[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets in tests/fuzz"; exit 1; }
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
-
-export QT_QPA_PLATFORM=offscreen
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-# A leak scan after every new input walks Qt's whole heap and slows the
-# targets that need widgets twentyfold; FUZZ_DETECT_LEAKS=1 turns it on.
-export ASAN_OPTIONS="detect_leaks=${FUZZ_DETECT_LEAKS:-0}:abort_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+seconds=${1:-30}
+parallel=${VANTEL_FUZZ_PARALLEL:-2}
+. "$root/tools/fuzz-build.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+run_one() {
+  local t=$1 corpus="$scratch/$1"
+  mkdir -p "$corpus" "$scratch/$t.artifacts"
+  if [ -d "$root/tests/fuzz/seeds/$t" ]; then cp -r "$root/tests/fuzz/seeds/$t/." "$corpus/"; fi
+  # shellcheck disable=SC2046
+  if (cd "$scratch" && "$build/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$scratch/$t.artifacts/" $(dict_of "$t") "$corpus" \
+        >"$scratch/$t.log" 2>&1); then
+    echo ok >"$scratch/$t.status"
+  else
+    echo failed >"$scratch/$t.status"
+  fi
+}
+
+running=0
+for t in "${targets[@]}"; do
+  echo "== $t for ${seconds}s"
+  run_one "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then wait -n; running=$((running - 1)); fi
+done
+wait
+
 status=0
 for t in "${targets[@]}"; do
-  corpus="$scratch/$t"
-  mkdir -p "$corpus"
-  if [ -d "tests/fuzz/seeds/$t" ]; then cp -r "tests/fuzz/seeds/$t/." "$corpus/"; fi
-  echo "== $t for ${seconds}s"
-  if ! (cd "$scratch" && "$build/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-        -print_final_stats=1 "$corpus" 2>"$scratch/$t.log"); then
+  if [ "$(cat "$scratch/$t.status" 2>/dev/null)" != ok ]; then
     status=1
     tail -60 "$scratch/$t.log"
     mkdir -p "$root/build-fuzz-crashes"
-    cp "$scratch"/crash-* "$scratch"/timeout-* "$scratch"/leak-* "$root/build-fuzz-crashes/" 2>/dev/null || true
+    cp "$scratch/$t.artifacts"/* "$root/build-fuzz-crashes/" 2>/dev/null || true
     echo "== $t FAILED (artifacts in build-fuzz-crashes/)"
   else
-    grep -E '^stat::number_of_executed_units|^Done' "$scratch/$t.log" || true
-    echo "== $t ok"
+    runs=$(grep -E '^stat::number_of_executed_units' "$scratch/$t.log" | awk '{print $2}')
+    rate=$(grep -E '^stat::average_exec_per_sec' "$scratch/$t.log" | awk '{print $2}')
+    echo "== $t ok: ${runs:-?} inputs, ${rate:-?}/s"
   fi
 done
 exit $status

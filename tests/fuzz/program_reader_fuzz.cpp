@@ -85,9 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     unsigned nLoaded = g_pCalc->LoadProgramText((const char*)pData + 1, nSize - 1);
     CheckInvariants(nLoaded);
 
-    if (!g_pCalc->WriteProgram(g_sSavePath.c_str())) return 0;
-    g_pPlatform->m_nCancelAt = 0xFFFF;
-    if (!g_pCalc->LoadProgram(g_sSavePath.c_str())) std::abort();
-    CheckInvariants(1);
+    if (g_pCalc->WriteProgram(g_sSavePath.c_str())) {
+        g_pPlatform->m_nCancelAt = 0xFFFF;
+        if (!g_pCalc->LoadProgram(g_sSavePath.c_str())) std::abort();
+        CheckInvariants(1);
+    }
+    // Every new listing text changes the scroll range, and the scroll area
+    // answers through queued signals: without the event loop they pile up
+    // (four per input) and the target slows as its memory grows.
+    QCoreApplication::processEvents();
     return 0;
 }
