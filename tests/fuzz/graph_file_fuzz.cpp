@@ -1,9 +1,9 @@
 // Fuzz target: a data file opened through the graph window's Open command,
 // then Auto Range, a repaint and Save As. The graph must hold exactly what
 // the file reader reads from the same bytes (a refused file shows a message
-// and leaves the graph empty), the auto range of finite data must be finite and ordered,
-// and the saved file must read back to the graph's values as the writer's
-// six decimals give them.
+// and leaves the graph empty), the auto range of finite data must be finite
+// and ordered, and the saved file must read back to exactly the graph's
+// values.
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -87,24 +87,6 @@ bool AllFinite(const std::vector<float>& a)
     return true;
 }
 
-float AsWritten(float f)
-{
-    char sz[400];
-    std::snprintf(sz, sizeof sz, "%f", (double)f);
-    return (float)std::strtod(sz, nullptr);
-}
-
-bool LinesFitTheReader(const std::string& sPath)
-{
-    std::FILE* p = std::fopen(sPath.c_str(), "rb");
-    if (!p) return false;
-    unsigned nLength = 0;
-    bool bFit = true;
-    for (int c; (c = std::fgetc(p)) != EOF;) nLength = c == '\n' ? 0 : nLength + 1, bFit &= nLength < 99;
-    std::fclose(p);
-    return bFit;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
@@ -174,16 +156,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     unlink(g_sOut.c_str());
     g_pKurvo->GetMenu()->Activate(IDM_KURVO_SAVEAS);
     if (g_pPlatform->m_nMessages != 0) std::abort();   // the sets came from one file, so all fit it
-    if (LinesFitTheReader(g_sOut)) {
-        cAsciiDataFile back;
-        if (!back.ReadFromFile(g_sOut.c_str()) || back.DataSetCount() != box.DataSetCount()) std::abort();
-        for (unsigned k = 1; k <= back.DataSetCount(); ++k) {
-            std::vector<float> y = Column(*box.GetDataSet(k), false), x = Column(*box.GetDataSet(k), true);
-            for (float& f : y) f = AsWritten(f);
-            for (float& f : x) f = AsWritten(f);
-            if (!Same(Column(back, k, false), y) || !Same(Column(back, k, true), x)) std::abort();
-        }
-    }
+    cAsciiDataFile back;
+    if (!back.ReadFromFile(g_sOut.c_str()) || back.DataSetCount() != box.DataSetCount()) std::abort();
+    for (unsigned k = 1; k <= back.DataSetCount(); ++k)
+        if (!Same(Column(back, k, false), Column(*box.GetDataSet(k), false)) ||
+            !Same(Column(back, k, true), Column(*box.GetDataSet(k), true)))
+            std::abort();
     QApplication::processEvents();
     return 0;
 }

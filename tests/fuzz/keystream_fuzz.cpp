@@ -17,20 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "calcwin/buttonarray.h"
 #include "engine/vantel.h"
 #include "program/listing.h"
 #include "wintk/application.h"
 #include "quiet_platform.h"
-
-// A pause sleeps a second per line; here every sleep returns at once.
-extern "C" int nanosleep(const struct timespec*, struct timespec* pRem)
-{
-    if (pRem) pRem->tv_sec = pRem->tv_nsec = 0;
-    return 0;
-}
 
 namespace {
 
