@@ -1,9 +1,12 @@
 // Points per second that reach the visible graph window through SumG: a
-// calculator program appending 12800 points, the same appends made by the
-// instruction alone, and the same again with a full repaint of the plot
-// after each point. x grows by one each point, so every point moves an
-// extreme (the auto range follows), as when a program plots a curve; a
-// second shape keeps every point inside the first one's range.
+// calculator program appending 12800 points (goal: at most 0.15 s), the
+// same program for 1600, 12800 and 51200 points (the cost of a point must
+// not grow with the points plotted), the appends made by the instruction
+// alone, and the appends with a full repaint of the plot after each point
+// (the program must be at least 60 times faster). x grows by one each
+// point, so every point moves an extreme (the auto range follows), as when
+// a program plots a curve; a second shape keeps every point inside the
+// first one's range.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,6 +31,31 @@ const char g_szPlot[] =
     "SumG\n"
     "ISZ\n"
     "GTO 1\n"
+    "R/S\n";
+
+// Any number of points: data sets of up to 12800 points one after the
+// other (SetG), x growing by one over all of them so that every point moves
+// an extreme. R1 data set, R2 minus the points per set, R3 data sets, R4 x.
+const char g_szPlotSets[] =
+    "LBL 0\n"
+    "1\n"
+    "STO+ 1\n"
+    "RCL 1\n"
+    "SetG\n"
+    "RCL 2\n"
+    "STO 0\n"
+    "LBL 1\n"
+    "RCL 0\n"
+    "RCL 4\n"
+    "SumG\n"
+    "1\n"
+    "STO+ 4\n"
+    "ISZ\n"
+    "GTO 1\n"
+    "RCL 3\n"
+    "RCL 1\n"
+    "x!=y\n"
+    "GTO 0\n"
     "R/S\n";
 
 struct sBenchCalc {
@@ -83,6 +111,37 @@ void BM_SumGProgram(benchmark::State& state)
     Rate(state);
 }
 BENCHMARK(BM_SumGProgram)->Unit(benchmark::kMillisecond);
+
+// The cost of a point from a running program does not grow with the points
+// already plotted: 1600, 12800 and 51200 points (four data sets).
+void BM_SumGProgramPoints(benchmark::State& state)
+{
+    cVantel& c = *Calc().pCalc;
+    const long nPoints = state.range(0);
+    const long nPerSet = nPoints < kPoints ? nPoints : kPoints;
+    c.LoadProgramText(g_szPlotSets, sizeof g_szPlotSets - 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartGraph(c);
+        c.m_adReg[1] = 0;
+        c.m_adReg[2] = -(double)nPerSet;
+        c.m_adReg[3] = (double)(nPoints / nPerSet);
+        c.m_adReg[4] = 0;
+        c.m_nCurLine = 0;
+        state.ResumeTiming();
+        c.RunProgram();
+        PumpMessages();
+    }
+    std::uint32_t nPlotted = 0;
+    for (unsigned k = 1; k <= c.m_pGraph->m_pBox->DataSetCount(); ++k) nPlotted += c.m_pGraph->m_pBox->GetPointCount(k);
+    c.LoadProgramText(g_szPlot, sizeof g_szPlot - 1);
+    if (nPlotted != (std::uint32_t)nPoints) state.SkipWithError("points lost");
+    state.SetItemsProcessed(state.iterations() * nPoints);
+    // Seconds per million points: microseconds per point.
+    state.counters["us/point"] = benchmark::Counter((double)state.iterations() * nPoints / 1e6,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SumGProgramPoints)->Arg(1600)->Arg(12800)->Arg(51200)->Unit(benchmark::kMillisecond);
 
 // SumG alone, pumping every 64 points as a running program would keep the
 // window painted. Argument: 0 x grows each point, 1 x and y stay inside the

@@ -439,4 +439,7 @@ public:
     unsigned ExecClearG();
     unsigned ExecSetG();
     unsigned ExecSumG();
+    // The graph's range and layout, held stale by SumG while a program
+    // runs, brought up to date (each frame; bRunEnds: the run is over).
+    void FlushGraphLayout(unsigned bRunEnds);
 };

@@ -69,6 +69,8 @@ unsigned cVantel::ExecSumG()
     }
     if (m_nGraphSet > m_pGraph->m_pBox->DataSetCount()) return FailWith(g_szBadGraph);
     if (m_bRunning) DeferPlotPaint(m_pGraph->m_pBox->m_hWnd);
+    // In the run loop the range and layout follow once a frame.
+    if (m_bRunPaintDeferred) m_pGraph->m_pBox->DeferLayout(1);
     if (!m_pGraph->AppendPoint(m_nGraphSet + 1, ToPlotValue(m_dX), ToPlotValue(m_dY))) {
         MessageBoxF(this, nullptr, MB_OK,
                     "The Vantel's program must now halt\nsince the cKurvo window has reached its\n"
@@ -77,4 +79,13 @@ unsigned cVantel::ExecSumG()
         if (m_bRunning) m_bRunning = 0;
     }
     return Finish(1);
+}
+
+void cVantel::FlushGraphLayout(unsigned bRunEnds)
+{
+    if (!m_pGraph || !m_pGraph->m_pBox) return;
+    if (bRunEnds)
+        m_pGraph->m_pBox->DeferLayout(0);
+    else
+        m_pGraph->m_pBox->FlushLayout();
 }

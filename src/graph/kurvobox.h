@@ -45,6 +45,9 @@ struct sDrawItem;
 
 class cKurvoBox : public cBaseWindow {
 public:
+    // Tick labels of both axes, the minimum and the maximum x.
+    static constexpr unsigned kMeasuredLabels = 2 * 26 + 2;
+
     cKurvoBox();
     ~cKurvoBox() override;   // deletes every data set, fonts, pens, brush, menu
 
@@ -115,6 +118,11 @@ public:
     // Layout over the client area on a window device context (the size
     // handling without AutoRange); the legend list moves to its band.
     void LayoutWindow();
+    // While a program runs, points that move the range only mark range and
+    // layout stale; FlushLayout brings them up to date (once a frame, and
+    // when the run ends) and repaints. Painting never uses a stale layout.
+    void DeferLayout(unsigned bDefer);
+    void FlushLayout();
     void OnSize(int nWidth, int nHeight) override;
     // Value to pixel with the layout in force. pSet gives multiplier and
     // offset (null: none).
@@ -185,6 +193,20 @@ public:
     std::uint32_t m_nImageHeight;
     std::uint32_t m_nBmpBits;
     std::uint32_t m_nGifBits;
+
+    unsigned m_bDeferLayout = 0;
+    unsigned m_bLayoutStale = 0;
+    // Widths of the window's tick labels at their last layout, in the font
+    // they were measured in (forgotten when the font changes): most labels
+    // stay as they were from one layout to the next.
+    struct sMeasured {
+        char sz[32];
+        int nWidth;
+    };
+    sMeasured m_aMeasured[kMeasuredLabels] = {};
+    unsigned m_nMeasuredNext = 0;
+    const cFont* m_pMeasuredWith = nullptr;
+    int MeasureLabel(cDC& rDC, const char* sz, unsigned bCache);
 
     // The drawn legend (images, pages) of the last Layout for such a device:
     // rows per column and columns, so that every data set has a row.
@@ -263,6 +285,7 @@ private:
     void OnLegendDrawItem(cCallbackObj* pSender, void* pArg, std::uint32_t nUser);
     void LinkAtEnd(DataSet* pSet);
     void Refresh();
+    void MarkLayoutStale();
     // Legend list in step with the data sets.
     void LegendInsert(unsigned nIndex, const char* szLabel);
     void LegendRemove(unsigned nIndex);

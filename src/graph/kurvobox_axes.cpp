@@ -10,6 +10,8 @@
 #include "wintk/dc.h"
 #include "wintk/listbox.h"
 
+#include <cstring>
+
 namespace {
 
 int TextWidth(cDC& rDC, const char* sz)
@@ -18,6 +20,22 @@ int TextWidth(cDC& rDC, const char* sz)
 }
 
 }  // namespace
+
+int cKurvoBox::MeasureLabel(cDC& rDC, const char* sz, unsigned bCache)
+{
+    if (!bCache || std::strlen(sz) >= sizeof m_aMeasured[0].sz) return TextWidth(rDC, sz);
+    if (m_pMeasuredWith != m_hFont) {
+        for (sMeasured& m : m_aMeasured) m.sz[0] = 0;
+        m_pMeasuredWith = m_hFont;
+    }
+    for (const sMeasured& m : m_aMeasured)
+        if (m.sz[0] && std::strcmp(m.sz, sz) == 0) return m.nWidth;
+    sMeasured& m = m_aMeasured[m_nMeasuredNext];
+    m_nMeasuredNext = (m_nMeasuredNext + 1) % kMeasuredLabels;
+    std::snprintf(m.sz, sizeof m.sz, "%s", sz);
+    m.nWidth = TextWidth(rDC, sz);
+    return m.nWidth;
+}
 
 int cKurvoBox::LineHeight(cDC& rDC)
 {
@@ -79,15 +97,18 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     if (m_nVertTicks > kMaxTicks) m_nVertTicks = kMaxTicks;
     int th = LineHeight(rDC);
     int nTickLen = TickLength(rDC);
-    int nWidthM = TextWidth(rDC, "M");
+    int nWidthM = MeasureLabel(rDC, "M", bForWindow);
     char sz[48];
 
     // 1. Left margin: the widest vertical tick label or the minimum x.
+    // The window's labels are measured in its own font only; a cached
+    // width is the width the font engine gave for the same text.
+    const unsigned bCache = bForWindow;
     std::snprintf(sz, sizeof sz, "%.6g", (double)m_fMinX);
-    int nLeftMargin = TextWidth(rDC, sz);
+    int nLeftMargin = MeasureLabel(rDC, sz, bCache);
     for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
         VertTickLabel(i, m_nVertTicks, m_fMinY, m_fMaxY, sz, sizeof sz);
-        int w = TextWidth(rDC, sz);
+        int w = MeasureLabel(rDC, sz, bCache);
         if (w > nLeftMargin) nLeftMargin = w;
     }
     nLeftMargin += nWidthM;
@@ -103,7 +124,7 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
 
     // 4. Right margin: room for half the last horizontal label.
     std::snprintf(sz, sizeof sz, "%.6g ", (double)m_fMaxX);
-    int nRightMargin = TextWidth(rDC, sz) / 2 + nWidthM;
+    int nRightMargin = MeasureLabel(rDC, sz, bCache) / 2 + nWidthM;
     if (nRightMargin > nHeight / 3) nRightMargin = nHeight / 3;
 
     // 5. Legend band.
@@ -167,4 +188,20 @@ void cKurvoBox::OnSize(int nWidth, int nHeight)
     if (!nWidth || !nHeight) return;
     if (!m_bFixedRange) AutoRange();
     LayoutWindow();
+    m_bLayoutStale = 0;
+}
+
+void cKurvoBox::DeferLayout(unsigned bDefer)
+{
+    m_bDeferLayout = bDefer ? 1 : 0;
+    if (!m_bDeferLayout) FlushLayout();
+}
+
+void cKurvoBox::FlushLayout()
+{
+    if (!m_bLayoutStale) return;
+    m_bLayoutStale = 0;
+    if (!m_bFixedRange) AutoRange();
+    LayoutWindow();
+    Invalidate();
 }

@@ -98,6 +98,13 @@ void cKurvoBox::LinkAtEnd(DataSet* pSet)
     ++m_nSets;
 }
 
+void cKurvoBox::MarkLayoutStale()
+{
+    if (m_bLayoutStale) return;
+    m_bLayoutStale = 1;
+    Invalidate();
+}
+
 void cKurvoBox::Refresh()
 {
     if (!m_bFixedRange) AutoRange();
@@ -152,7 +159,10 @@ unsigned cKurvoBox::AppendPoint(unsigned k, float x, float y)
         LinkAtEnd(p);
         LegendInsert(m_nSets - 1, p->m_pszLabel);
         RecreatePen(p);
-        Refresh();
+        if (m_bDeferLayout && (!m_bFixedRange || m_bLegend))
+            MarkLayoutStale();
+        else
+            Refresh();
         return 1;
     }
 
@@ -199,10 +209,15 @@ unsigned cKurvoBox::AppendPoint(unsigned k, float x, float y)
         if (y > p->m_fMaxY) p->m_fMaxY = y, bChanged = 1;
     }
     if (bChanged && !m_bFixedRange) {
-        AutoRange();
-        LayoutWindow();
-        Invalidate();
-    } else {
+        if (m_bDeferLayout) {
+            MarkLayoutStale();
+        } else {
+            AutoRange();
+            LayoutWindow();
+            Invalidate();
+        }
+    } else if (!m_bLayoutStale) {
+        // With the layout stale the whole plot is repainted anyway.
         DrawAppendedPoint(k);
     }
     return 1;

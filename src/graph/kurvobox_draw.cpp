@@ -186,6 +186,9 @@ void cKurvoBox::OnPaint(cDC& rDC, const sRect& rcUpdate)
 {
     // The whole update area is painted afresh, so nothing of an earlier
     // picture (a replaced or deleted line) can remain under the new one.
+    // Points a running program sent since the last frame may have moved
+    // the range: the picture is never painted with a stale layout.
+    FlushLayout();
     rDC.FillRect(rcUpdate, m_hBackBrush);
     cFont* pOldFont = rDC.SelectFont(m_hFont);
     DrawGraph(rDC);

@@ -39,6 +39,7 @@ void cKurvoBox::FreeFont()
 {
     if (m_hFont && m_hFont != StockFont(SYSTEM_FONT)) delete m_hFont;
     m_hFont = nullptr;
+    m_pMeasuredWith = nullptr;
 }
 
 void cKurvoBox::ApplyFont(const sLogFont* pLogFont)

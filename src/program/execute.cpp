@@ -40,6 +40,7 @@ void cVantel::FlushRunPaint()
     FlushRegListing();
     if (m_bDisplayPending) PaintDisplay();
     m_bHighlightPending = m_bDisplayPending = 0;
+    FlushGraphLayout(!bDeferred);
     m_bRunPaintDeferred = bDeferred;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -12,10 +14,12 @@
 
 #include "calcwin/calc_menu.h"
 #include "calcwin/calc_window_fixture.h"
+#include "graph/axes.h"
 #include "graph/graph_ids.h"
 #include "graph/kurvo.h"
 #include "graph/kurvobox.h"
 #include "wintk/application.h"
+#include "wintk/dc.h"
 #include "wintk/menu.h"
 
 namespace {
@@ -204,23 +208,94 @@ TEST_F(GraphInstructions, AProgramPlotsAParabolaAndTheWindowAppears)
     }
     EXPECT_EQ(Graph().m_bVisible, 1u);
     EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_GRAPH), 1u);
-    // Auto range took the whole curve in.
-    EXPECT_LE(Box().m_fMinX, 1);
-    EXPECT_GE(Box().m_fMaxX, 20);
-    EXPECT_GE(Box().m_fMaxY, 400);
+    // Auto range took the whole curve in as soon as the run ended.
+    EXPECT_EQ(Box().m_fMinX, RoundAxisLimit(1, 0));
+    EXPECT_EQ(Box().m_fMaxX, RoundAxisLimit(20, 1));
+    EXPECT_EQ(Box().m_fMaxY, RoundAxisLimit(400, 1));
     EXPECT_TRUE(m_Platform.Messages().empty());
+}
 
-    // The plot was painted at frame pace during the run; once the queue has
-    // run on, the window shows the whole curve as a fresh repaint does.
+// A program sending thousands of points: while it runs, the range and the
+// layout follow once a frame and the plot is painted at most once a frame,
+// not after every point; when the run ends both are exact and the picture
+// is the one a fresh repaint draws.
+TEST_F(GraphInstructions, APlottingProgramLaysOutAndPaintsOnceAFrame)
+{
+    // R0 from -3000 up to 0: every point moves the maximum x.
+    LoadProgram(
+        "LBL 1\n"
+        "RCL 0\n"
+        "x^2\n"
+        "RCL 0\n"
+        "SumG\n"
+        "ISZ\n"
+        "GTO 1\n"
+        "R/S\n");
+    m_pCalc->m_adReg[0] = -3000;
+    Graph().Show();
+    Graph().Restore();
+    QApplication::processEvents();
     QWidget* pPlot = Box().m_hWnd;
+
+    // What the run shows: the range at every pump of the queue, and paints.
+    struct cPaintCounter : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } paints;
+    pPlot->installEventFilter(&paints);
+    int nRangeChanges = 0, nPumps = 0;
+    float fLastMax = Box().m_fMaxX;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++nPumps;
+        if (Box().m_fMaxX != fLastMax) ++nRangeChanges, fLastMax = Box().m_fMaxX;
+    });
+    watch.start(0);
+    QElapsedTimer clock;
+    clock.start();
+    Keys("R/S");
+    const double dFrames = clock.elapsed() / 16.0;
+    watch.stop();
+    ASSERT_EQ(m_pCalc->m_bRunning, 0u);
+    ASSERT_EQ(Box().GetPointCount(1), 3000u);
+    ASSERT_GT(nPumps, 3000) << "the queue is pumped after every line";
+    EXPECT_LE(nRangeChanges, dFrames + 2) << "the range followed point by point";
+    EXPECT_LE(paints.n, dFrames + 2) << "the plot was painted point by point";
+
+    // At the end of the run the range is exact at once.
+    EXPECT_EQ(Box().m_fMinX, RoundAxisLimit(-3000, 0));
+    EXPECT_EQ(Box().m_fMaxX, RoundAxisLimit(-1, 1));
+    EXPECT_EQ(Box().m_fMaxY, RoundAxisLimit(3000.0f * 3000.0f, 1));
+    const sRect rcPlot = Box().m_rcPlot;
+    Box().OnSize(Box().ClientWidth(), Box().ClientHeight());
+    EXPECT_TRUE(rcPlot.left == Box().m_rcPlot.left && rcPlot.right == Box().m_rcPlot.right &&
+                rcPlot.top == Box().m_rcPlot.top && rcPlot.bottom == Box().m_rcPlot.bottom);
+
+    // Once the queue has run on, the window shows what a fresh repaint draws.
     QDeadlineTimer deadline(5000);
     while (!pPlot->updatesEnabled() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(pPlot->updatesEnabled());
     QApplication::processEvents();
     const QImage shown = pPlot->grab().toImage();
-    Box().Invalidate();
-    QApplication::processEvents();
-    EXPECT_TRUE(pPlot->grab().toImage() == shown);
+    QImage fresh(shown.size(), QImage::Format_RGB32);
+    {
+        cDC dc(&fresh);
+        Box().OnPaint(dc, sRect{0, 0, fresh.width(), fresh.height()});
+    }
+    // The legend list is a child window of its own, drawn over the band.
+    const int nAbove = Box().m_rcLegend.top;
+    EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32).copy(0, 0, fresh.width(), nAbove) ==
+                fresh.copy(0, 0, fresh.width(), nAbove));
+    pPlot->removeEventFilter(&paints);
+
+    // Outside a run SumG ranges and lays out at once, as always.
+    SetXY(50, 7);
+    EXPECT_EQ(m_pCalc->OpSumG(0), 1u);
+    EXPECT_EQ(Box().m_fMaxX, 50.0f);
 }
 
 TEST_F(GraphInstructions, The12801stPointHaltsTheRunningProgram)

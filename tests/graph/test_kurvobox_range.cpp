@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 
 #include "graph/kurvobox.h"
 #include "kurvobox_fixture.h"
@@ -197,6 +198,37 @@ TEST_F(KurvoBoxRange, EqualExtremesGiveTheSmallestScale)
     EXPECT_EQ(m_Box.m_dYScale, DBL_MIN);
     for (float f : afX) EXPECT_EQ(m_Box.PixelX(f), m_Box.m_rcPlot.left);
     for (float f : afY) EXPECT_EQ(m_Box.PixelY(f, m_Box.GetDataSet(1)), m_Box.m_rcPlot.top);
+}
+
+// The window's layout measures its tick labels once and keeps the widths;
+// margins must still be those of the font in force and of the labels shown.
+TEST_F(KurvoBoxRange, TheWindowsMarginsFollowItsLabelsAndFont)
+{
+    auto Uncached = [&] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        cDC dc(&image);
+        dc.SelectFont(m_Box.m_hFont);
+        const sRect rcWindow = m_Box.m_rcPlot;
+        m_Box.Layout(dc, 0, 0, m_Box.ClientWidth(), m_Box.ClientHeight());
+        const sRect rc = m_Box.m_rcPlot;
+        m_Box.m_rcPlot = rcWindow;
+        return rc;
+    };
+    sLogFont big{};
+    big.nHeight = -31;
+    std::snprintf(big.szFaceName, sizeof big.szFaceName, "DejaVu Serif");
+    const struct {
+        float fMinY, fMaxY;
+        unsigned bBigFont;
+    } aSteps[] = {{0, 5, 0}, {0, 123456, 0}, {0, 5, 0}, {0, 5, 1}, {-7.5f, 1e6f, 1}, {0, 5, 0}};
+    for (const auto& c : aSteps) {
+        m_Box.SetFormat(nullptr, nullptr, 6, 11, 0.0f, 10.0f, c.fMinY, c.fMaxY, 0, 0, 0, 0, MakeRGB(255, 255, 255),
+                        c.bBigFont ? &big : nullptr, 0);
+        m_Box.LayoutWindow();
+        const sRect rc = Uncached();
+        EXPECT_EQ(m_Box.m_rcPlot.left, rc.left) << c.fMaxY << (c.bBigFont ? " big font" : "");
+        EXPECT_EQ(m_Box.m_rcPlot.right, rc.right) << c.fMaxY << (c.bBigFont ? " big font" : "");
+    }
 }
 
 TEST_F(KurvoBoxRange, LegendHeightOnTheWindowImagesAndPrinters)
