@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <QImage>
+#include <QPoint>
+#include <QWidget>
 #include <QPainter>
 
 #include "calcwin/keytable.h"
@@ -154,6 +156,17 @@ void cButtonArray::FireKey(std::uint32_t nKey, std::uint32_t nState)
 {
     KeyRecord rec{nKey, nState};
     Fire(0, &rec);
+}
+
+void cButtonArray::OnContextMenu(int xScreen, int yScreen)
+{
+    if (!m_hWnd || !m_pParent) return;
+    QPoint pt = m_hWnd->mapFromGlobal(QPoint(xScreen, yScreen));
+    for (sListNode* p = m_aDisplays.m_pHead; p; p = p->pNext)
+        if (Inside(cRectList::RectOf(p), pt.x(), pt.y())) {
+            m_pParent->OnContextMenu(xScreen, yScreen);
+            return;
+        }
 }
 
 void cButtonArray::OnMouseDown(int x, int y, unsigned nButtons)

@@ -64,6 +64,8 @@ public:
     // The keypad takes no double clicks: a quick second click is a press.
     void OnDoubleClick(int x, int y, unsigned nButtons) override { OnMouseDown(x, y, nButtons); }
     unsigned OnClose() override { return 0; }
+    // A context menu asked for over a display area is the owner's to show.
+    void OnContextMenu(int xScreen, int yScreen) override;
 
 private:
     cBitmap* m_pFace;

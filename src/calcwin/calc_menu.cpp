@@ -34,6 +34,11 @@ cMenu* NewCalcMenu()
         p->AppendItem(CMD_SELECT_ALL, "Select &All\tCtrl+A");
         p->AppendSeparator();
         p->AppendItem(CMD_HIGHLIGHT, "Repair &Highlight");
+        p->AppendSeparator();
+        p->AppendItem(CMD_COPY_X, "Copy &X\tCtrl+Shift+C");
+        p->AppendItem(CMD_PASTE_X, "Paste &to X\tCtrl+Shift+V");
+        p->AppendSeparator();
+        p->AppendItem(CMD_CLEAR_MEMORY, "Clear &Memory...");
     }
     if (cMenu* p = pBar->AppendPopup("&View")) {
         p->AppendItem(CMD_TOOLBAR, "&Toolbar", MF_CHECKED);
@@ -67,6 +72,8 @@ cAccelTable* NewCalcAccelTable()
         {VK_DELETE, KMOD_NONE, CMD_DELETE},
         {'A', KMOD_CONTROL, CMD_SELECT_ALL},
         {VK_F1, KMOD_NONE, CMD_HELP},
+        {'C', KMOD_CONTROL | KMOD_SHIFT, CMD_COPY_X},
+        {'V', KMOD_CONTROL | KMOD_SHIFT, CMD_PASTE_X},
     };
     return NewRetry<cAccelTable>(aEntries, (unsigned)(sizeof aEntries / sizeof aEntries[0]));
 }

@@ -113,7 +113,9 @@ void cVantel::DoCommand(unsigned nId)
 {
     cMenu* pMenu = GetMenu();
     // While a program runs these stay disabled (their accelerators too).
-    if (m_bRunning && (nId == CMD_NEW || nId == CMD_OPEN || nId == CMD_EXIT || nId == CMD_OPTIONS)) return;
+    if (m_bRunning && (nId == CMD_NEW || nId == CMD_OPEN || nId == CMD_EXIT || nId == CMD_OPTIONS ||
+                       nId == CMD_PASTE_X || nId == CMD_CLEAR_MEMORY))
+        return;
     switch (nId) {
     case CMD_NEW: NewProgram(); break;
     case CMD_OPEN: OpenProgram(); break;
@@ -129,6 +131,8 @@ void cVantel::DoCommand(unsigned nId)
     case CMD_UNDO:
         if (m_pProgList && !m_pProgList->IsReadOnly() && CanUndo(m_pProgList))
             EditOp(m_pProgList, [](auto* p) { p->undo(); });
+        else if (!m_bRunning && UndoProgramReplacement())
+            break;
         else
             MessageBoxF(this, nullptr, MB_OK, "Nothing to undo");
         break;
@@ -146,6 +150,9 @@ void cVantel::DoCommand(unsigned nId)
         break;
     case CMD_SELECT_ALL: EditOp(m_pProgList, [](auto* p) { p->selectAll(); }); break;
     case CMD_HIGHLIGHT: HighlightCurrentLine(); break;
+    case CMD_COPY_X: CopyX(); break;
+    case CMD_PASTE_X: PasteToX(); break;
+    case CMD_CLEAR_MEMORY: ClearMemory(); break;
     case CMD_TOOLBAR:
         ToggleBar(m_pToolBar, pMenu, CMD_TOOLBAR);
         Layout(ClientWidth(), ClientHeight());
@@ -173,7 +180,8 @@ void cVantel::OnInitMenuPopup(cMenu* pPopup, unsigned nIndex)
     if (nIndex != 1 || !pPopup || !m_pProgList) return;
     unsigned bWritable = !m_pProgList->IsReadOnly();
     unsigned bSelection = HasSelection(m_pProgList);
-    pPopup->EnableItem(CMD_UNDO, bWritable && CanUndo(m_pProgList));
+    // A replaced program can come back even though the listing is read-only.
+    pPopup->EnableItem(CMD_UNDO, (bWritable && CanUndo(m_pProgList)) || (m_pKeptProgram && !m_bRunning));
     pPopup->EnableItem(CMD_PASTE, bWritable && ClipboardHasText());
     pPopup->EnableItem(CMD_COPY, bSelection);
     pPopup->EnableItem(CMD_CUT, bWritable && bSelection);

@@ -134,7 +134,12 @@ unsigned cVantel::Create()
         pFrame->setMinimumSize(KEYPAD_WIDTH, nScreen == 600 ? 539 : 586);
         // The session ending is refused while the program has unsaved changes.
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_hWnd, [this](QSessionManager& rManager) {
+            // The session may end without closing the window: keep the memory now.
+            SaveMemory();
             if (m_bModified) rManager.cancel();
+        });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_hWnd, [this] {
+            if (!m_bMemorySaved) SaveMemory();
         });
     }
 
@@ -227,6 +232,9 @@ unsigned cVantel::Create()
     // 13. Typed keys go to the calculator from the start.
     Show();
     SetFocus();
+    // The memory of the last session, with its messages over the shown window.
+    LoadKeepMemorySetting();
+    RestoreMemory();
     Update();
     PaintDisplay();
     return 1;

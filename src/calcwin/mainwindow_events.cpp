@@ -17,6 +17,7 @@ unsigned cVantel::OnClose()
         Platform().CloseHelp();
         m_bHelpShown = 0;
     }
+    SaveMemory();
     return 1;
 }
 

@@ -94,6 +94,11 @@ unsigned ShowOptionsDialog(cVantel& c)
     AddNote(pSound, pSoundGroup, "slide switch sounds");
     pLayout->addWidget(pSoundGroup);
 
+    auto* pMemoryGroup = new QGroupBox("Memory", &dlg);
+    auto* pMemory = new QVBoxLayout(pMemoryGroup);
+    QCheckBox* p1037 = AddCheck(pMemory, pMemoryGroup, 1037, "Keep memory between sessions");
+    pLayout->addWidget(pMemoryGroup);
+
     auto* pButtons = new QDialogButtonBox(&dlg);
     QPushButton* pOk = pButtons->addButton("OK", QDialogButtonBox::AcceptRole);
     pOk->setObjectName("1");
@@ -108,10 +113,12 @@ unsigned ShowOptionsDialog(cVantel& c)
     (c.m_bKeepRegList ? p1033 : p1034)->setChecked(true);
     p1035->setChecked(c.m_bTrace != 0);
     p1036->setChecked(c.m_bSoundOff == 0);
+    p1037->setChecked(c.m_bKeepMemory != 0);
 
     dlg.adjustSize();
     CentreWidget(&dlg);
     if (dlg.exec() != QDialog::Accepted) return 0;
     ApplyOptions(c, p1031->isChecked(), p1033->isChecked(), p1035->isChecked(), p1036->isChecked());
+    c.SetKeepMemory(p1037->isChecked());
     return 1;
 }

@@ -1,5 +1,6 @@
 // The options dialog (command 404): keep-open choices of the two listings,
-// the execution trace and the key sounds. Settings live in memory only.
+// the execution trace, the key sounds and keeping the calculator's memory
+// between sessions (the one choice stored on disk, beside that memory).
 #pragma once
 
 class cVantel;

@@ -10,6 +10,7 @@
 // State and operations are public so tests and tools can drive the engine.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "engine/instrdict.h"
 #include "engine/progline.h"
 #include "wintk/basewindow.h"
@@ -22,6 +23,8 @@ class cKurvo;
 class cDbgFile;
 class cCallbackRec;
 struct KeyRecord;
+struct sCalcState;
+struct sKeptProgram;
 
 // Sounds (WAVE resource ids).
 enum : unsigned {
@@ -365,6 +368,35 @@ public:
     unsigned m_nRegLastRewrite = kNoRegLine;
     void FlushRegListing();
 
+    // --- memory between sessions and the replaced program ---
+    // "Keep memory between sessions": the state is written on every way
+    // out and read back at the next start.
+    unsigned m_bKeepMemory = 1;
+    unsigned m_bMemorySaved = 0;      // written during this exit already
+    // Program memory as the last CLEAR PRGM, New or Open found it.
+    std::shared_ptr<sKeptProgram> m_pKeptProgram;
+    void CaptureState(sCalcState& rState) const;
+    // 0 (nothing changed) when the program does not fit program memory.
+    unsigned ApplyState(const sCalcState& rState);
+    // Exit: writes the state unless the option is off; a failure is said
+    // and the exit goes on. 1 when written or not wanted.
+    unsigned SaveMemory();
+    // Start: the kept state, or the start state when there is none; a
+    // damaged file is said once and set aside as ".bad".
+    void RestoreMemory();
+    // The option as stored, and storing a new choice (off forgets the kept state).
+    void LoadKeepMemorySetting();
+    void SetKeepMemory(unsigned bKeep);
+    // The start state again, with the kept state forgotten (asks first).
+    unsigned ClearMemory();
+    // Called before program memory is replaced.
+    void KeepProgramForUndo();
+    // Exchanges program memory with the kept one; 0 when none is kept.
+    unsigned UndoProgramReplacement();
+    // The clipboard commands on X.
+    unsigned CopyX();
+    unsigned PasteToX();
+
     // --- window side (calculator window developer) ---
     // Creates the member objects of construction step 7 (toolbar, program
     // listing, registers listing, status bar, keypad, graph window) and
@@ -415,6 +447,8 @@ public:
     unsigned OnClose() override;
     void OnDestroy() override;
     void OnKillFocus(cBaseWindow* pGaining) override;
+    // Over the display: Copy X and Paste to X.
+    void OnContextMenu(int xScreen, int yScreen) override;
     void OnMinimise(unsigned bMinimised) override;
 
     // Key handler internals.

@@ -31,6 +31,7 @@ unsigned cVantel::NewProgram()
 {
     // Clearing a modified program without asking would lose the user's work.
     if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
+    KeepProgramForUndo();
     ClearProgram();
     EndEntry();
     m_szKeystrokes[0] = '\0';

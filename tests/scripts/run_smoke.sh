@@ -8,11 +8,15 @@ if [ ! -x "$bin" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 # Without a login session Qt would leave its runtime folder behind in /tmp.
+runtime=
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     runtime=$(mktemp -d)
-    trap 'rm -rf "$runtime"' EXIT
     export XDG_RUNTIME_DIR="$runtime"
 fi
+# The calculator keeps its memory on exit: keep it away from the user's.
+XDG_STATE_HOME=$(mktemp -d)
+export XDG_STATE_HOME
+trap 'rm -rf "$XDG_STATE_HOME" ${runtime:+"$runtime"}' EXIT
 "$bin" &
 pid=$!
 sleep 1.5

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Starts the real program on a virtual X display, dismisses the welcome
-# picture, keys 2 ENTER 3 + on the keyboard, closes the window with Ctrl+E and expects exit code 0 and no warning
-# printed by the program. Keys are sent through the X test extension with
+# picture, keys 2 ENTER 3 + on the keyboard, closes the window with Ctrl+E and expects exit code 0, no warning
+# printed by the program and the memory kept with 5 in X. Keys are sent through the X test extension with
 # Python's ctypes (no extra packages). With a third argument the screenshot
 # of the calculator is kept at that path.
 set -u
@@ -40,6 +40,8 @@ export DISPLAY="$disp"
 [ -n "${XDG_RUNTIME_DIR:-}" ] || { mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"; }
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
+# The calculator keeps its memory on exit: keep it away from the user's.
+export XDG_STATE_HOME="$work/state"
 
 cat >"$work/keys.py" <<'PY'
 import ctypes, sys, time
@@ -119,4 +121,10 @@ if grep -v -E '^(QStandardPaths|Fontconfig|PulseAudioService|ALSA lib|qt\.)' "$w
     cat "$work/out.log" >&2
     exit 1
 fi
-echo "vantel ran on Xvfb, took 2 ENTER 3 + and closed cleanly"
+# Ctrl+E kept the calculator's memory, 5 in X.
+if ! grep -qx 'x 5' "$XDG_STATE_HOME/vantel/memory.txt" 2>/dev/null; then
+    echo "the memory kept at exit does not hold X = 5:" >&2
+    cat "$XDG_STATE_HOME/vantel/memory.txt" >&2
+    exit 1
+fi
+echo "vantel ran on Xvfb, took 2 ENTER 3 + and closed cleanly, keeping its memory"

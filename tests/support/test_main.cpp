@@ -1,6 +1,9 @@
 // Test entry: one QApplication on the offscreen platform for the whole run.
 // Every test starts under a scripted platform that fails on any unscripted
 // dialog; tests that script answers create their own cScriptedPlatform.
+// Every test also gets an empty state folder of its own, so a calculator
+// closed in one test never brings its memory into the next, and none of
+// them touches the user's.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +17,25 @@
 namespace {
 class cStrictPlatformListener : public ::testing::EmptyTestEventListener {
     cScriptedPlatform* m_pPlatform = nullptr;
-    void OnTestStart(const ::testing::TestInfo&) override { m_pPlatform = new cScriptedPlatform; }
+    std::string m_sStateHome;
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        char szDir[] = "/tmp/vantel-test-state-XXXXXX";
+        if (mkdtemp(szDir)) {
+            m_sStateHome = szDir;
+            setenv("XDG_STATE_HOME", szDir, 1);
+        } else {
+            setenv("XDG_STATE_HOME", "/nonexistent/vantel-test-state", 1);
+        }
+        m_pPlatform = new cScriptedPlatform;
+    }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         delete m_pPlatform;
         m_pPlatform = nullptr;
+        std::error_code ec;
+        if (!m_sStateHome.empty()) std::filesystem::remove_all(m_sStateHome, ec);
+        m_sStateHome.clear();
     }
 };
 }  // namespace

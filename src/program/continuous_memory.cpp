@@ -1,0 +1,266 @@
+// The calculator's memory between sessions: what is kept, where, and how a
+// damaged file is set aside. The files live in $XDG_STATE_HOME/vantel/
+// (~/.local/state/vantel/ without it): memory.txt holds the state and
+// settings.txt the one choice of keeping it, which has to outlive a
+// session that keeps nothing.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "engine/vantel.h"
+#include "program/calcstate.h"
+#include "program/listing.h"
+#include "program/sourceline.h"
+#include "wintk/msgbox.h"
+#include "wintk/safefile.h"
+#include "wintk/textcopy.h"
+
+namespace {
+
+const char* const g_szMemoryFile = "memory.txt";
+const char* const g_szSettingsFile = "settings.txt";
+
+std::string StateFolder()
+{
+    const char* szState = std::getenv("XDG_STATE_HOME");
+    if (szState && szState[0] == '/') return std::string(szState) + "/vantel";
+    const char* szHome = std::getenv("HOME");
+    return std::string(szHome && szHome[0] ? szHome : ".") + "/.local/state/vantel";
+}
+
+std::string StatePath(const char* szName)
+{
+    return StateFolder() + "/" + szName;
+}
+
+// Creates the folder and its missing parents; 1 when it is there.
+unsigned MakeFolders(const std::string& sFolder)
+{
+    for (std::size_t i = 1; i <= sFolder.size(); ++i) {
+        if (i < sFolder.size() && sFolder[i] != '/') continue;
+        std::string sPart = sFolder.substr(0, i);
+        if (mkdir(sPart.c_str(), 0700) != 0 && errno != EEXIST) return 0;
+    }
+    struct stat st;
+    return stat(sFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// 1 with the contents; 0 with errno when missing or unreadable. Reading
+// stops one byte past the limit, which is enough to call the file too long.
+unsigned ReadWhole(const std::string& sPath, std::string& sData)
+{
+    std::FILE* fp = std::fopen(sPath.c_str(), "rb");
+    if (!fp) return 0;
+    sData.clear();
+    char aBuffer[16384];
+    std::size_t n;
+    while (sData.size() <= MAX_STATE_BYTES && (n = std::fread(aBuffer, 1, sizeof aBuffer, fp)) > 0)
+        sData.append(aBuffer, n);
+    unsigned bOk = !std::ferror(fp);
+    if (!bOk) errno = EIO;
+    std::fclose(fp);
+    return bOk;
+}
+
+unsigned DictContains(void* pContext, const char* szKey)
+{
+    return static_cast<cInstrDict*>(pContext)->Contains(szKey);
+}
+
+}  // namespace
+
+void cVantel::CaptureState(sCalcState& r) const
+{
+    r.dX = m_dX;
+    r.dY = m_dY;
+    r.dZ = m_dZ;
+    r.dT = m_dT;
+    r.dLastX = m_dLastX;
+    for (unsigned k = 0; k < REG_COUNT; ++k) r.adReg[k] = m_adReg[k];
+    r.nDispMode = m_nDispMode;
+    r.nDigits = m_nDigits;
+    r.nAngleMode = m_nAngleMode;
+    r.bStackLift = m_bStackLift;
+    r.nCurLine = m_nCurLine < PROG_LINES ? m_nCurLine : 0;
+    r.sFileName = m_szFileName;
+    r.bModified = m_bModified;
+    r.bLatin1File = m_bLatin1File;
+    r.aProgram.clear();
+
+    std::string sText;
+    ListingGetText(m_pProgList, sText);
+    if (sText.empty()) {
+        // No listing to keep comments in: the line records are the program.
+        for (unsigned k = 1; k < PROG_LINES; ++k) {
+            const ProgLine& rLine = m_aProgLine[k];
+            r.aProgram.push_back(std::string(rLine.szMnemonic) + (rLine.szOperand[0] ? " " : "") + rLine.szOperand);
+        }
+        return;
+    }
+    // Every listing line after "00", the R/S lines at the end included, so
+    // that the program comes back line for line.
+    std::size_t nPos = sText.find("\r\n");
+    while (nPos != std::string::npos && nPos + 2 < sText.size()) {
+        std::size_t nStart = nPos + 2;
+        nPos = sText.find("\r\n", nStart);
+        std::string sLine = sText.substr(nStart, (nPos == std::string::npos ? sText.size() : nPos) - nStart);
+        r.aProgram.push_back(CutUtf8(sLine.size() > 3 ? sLine.substr(3) : std::string(), MAX_SOURCE_CHARS));
+    }
+}
+
+unsigned cVantel::ApplyState(const sCalcState& r)
+{
+    // The program first, into a copy: one that does not fit changes nothing.
+    ProgLine aLines[PROG_LINES];
+    aLines[0] = ProgLine{nullptr, 0, "", "", 0};
+    std::string sListing = "00\r\n";
+    unsigned k = 1;
+    unsigned nListLine = 1;
+    for (const std::string& sLine : r.aProgram) {
+        sSourceLine src;
+        ParseSourceLine(sLine.c_str(), DictContains, &m_Dict, src);
+        unsigned bProgramLine = src.nKind == SRC_NUMBER;
+        if (src.nKind == SRC_INSTRUCTION) {
+            // The instruction's own operand rule, as when a file is read.
+            CopyCut(m_szCheckMnemonic, sizeof m_szCheckMnemonic, src.szMnemonic);
+            CopyCut(m_szCheckOperand, sizeof m_szCheckOperand, src.szOperand);
+            InstrHandler pfn = m_Dict.Lookup(src.szMnemonic);
+            m_bCheckOnly = 1;
+            bProgramLine = pfn && (this->*pfn)(src.nOperand);
+            m_bCheckOnly = 0;
+            m_szCheckMnemonic[0] = m_szCheckOperand[0] = '\0';
+        }
+        char szPrefix[8];
+        if (bProgramLine) {
+            if (k == PROG_LINES) return 0;
+            ProgLine& rLine = aLines[k];
+            rLine.pfnHandler = src.nKind == SRC_INSTRUCTION ? m_Dict.Lookup(src.szMnemonic) : nullptr;
+            rLine.nOperand = src.nKind == SRC_INSTRUCTION ? src.nOperand : 0;
+            CopyCut(rLine.szMnemonic, sizeof rLine.szMnemonic, src.szMnemonic);
+            CopyCut(rLine.szOperand, sizeof rLine.szOperand, src.nKind == SRC_INSTRUCTION ? src.szOperand : "");
+            rLine.nListLine = nListLine;
+            std::snprintf(szPrefix, sizeof szPrefix, "%02u ", k++);
+        } else {
+            CopyCut(szPrefix, sizeof szPrefix, src.nKind == SRC_BLANK ? "   " : "-- ");
+        }
+        sListing += szPrefix + sLine + "\r\n";
+        ++nListLine;
+    }
+
+    std::memcpy(m_aProgLine, aLines, sizeof aLines);
+    for (; k < PROG_LINES; ++k, ++nListLine) {
+        SetRunStopLine(k, nListLine);
+        char szLine[16];
+        std::snprintf(szLine, sizeof szLine, "%02u R/S\r\n", k);
+        sListing += szLine;
+    }
+    EndEntry();
+    m_szKeystrokes[0] = '\0';
+    ListingSetText(m_pProgList, sListing.c_str());
+    CopyCut(m_szFileName, sizeof m_szFileName, r.sFileName.c_str());
+    m_bModified = r.bModified;
+    m_bLatin1File = r.bLatin1File;
+    m_nCurLine = r.nCurLine < PROG_LINES ? r.nCurLine : 0;
+    m_nRetDepth = 0;
+    UpdateFileNameStatus();
+    HighlightProgLine(m_nCurLine);
+
+    m_dY = r.dY;
+    m_dZ = r.dZ;
+    m_dT = r.dT;
+    m_dLastX = r.dLastX;
+    for (unsigned n = 0; n < REG_COUNT; ++n) m_adReg[n] = r.adReg[n];
+    for (unsigned n = 0; n <= REG_LIST_LASTX; ++n) RewriteRegLine(n);
+    m_nAngleMode = r.nAngleMode < 3 ? r.nAngleMode : ANGLE_DEG;
+    m_dX = r.dX;
+    // The mode's own operation builds its formats and renders the stack.
+    unsigned bProgMode = m_bProgMode;
+    m_bProgMode = 0;
+    SetDisplayMode(r.nDispMode == DISP_SCI ? "SCI" : r.nDispMode == DISP_ENG ? "ENG" : "FIX",
+                   r.nDispMode < 3 ? r.nDispMode : DISP_FIX, r.nDigits % 10);
+    m_bProgMode = bProgMode;
+    m_bStackLift = r.bStackLift;
+    return 1;
+}
+
+unsigned cVantel::SaveMemory()
+{
+    m_bMemorySaved = 1;
+    if (!m_bKeepMemory) return 1;
+    sCalcState st;
+    CaptureState(st);
+    const std::string sText = WriteStateText(st);
+    const std::string sPath = StatePath(g_szMemoryFile);
+    errno = 0;
+    if (MakeFolders(StateFolder()) && WriteFileSafely(sPath.c_str(), sText.data(), sText.size())) return 1;
+    int nError = errno;
+    MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP,
+                "Could not keep the calculator's memory in\n %s\n(%s).",
+                sPath.c_str(), nError ? std::strerror(nError) : "write failed");
+    return 0;
+}
+
+void cVantel::RestoreMemory()
+{
+    if (!m_bKeepMemory) return;
+    const std::string sPath = StatePath(g_szMemoryFile);
+    std::string sData, sWhy;
+    sCalcState st;
+    if (!ReadWhole(sPath, sData)) {
+        if (errno == ENOENT) return;   // first start: the start state
+        sWhy = std::strerror(errno);
+    } else if (ReadStateText(sData.data(), sData.size(), st, sWhy)) {
+        if (ApplyState(st)) return;
+        sWhy = "its program does not fit program memory";
+    }
+    // Set aside, so the next start is clean and the user still has it.
+    const std::string sBad = sPath + ".bad";
+    unsigned bKept = std::rename(sPath.c_str(), sBad.c_str()) == 0;
+    MessageBoxF(this, nullptr, MB_OK | MB_ICONEXCLAMATION,
+                "The calculator's memory from the last session could not be read\n(%s).\n"
+                "The calculator starts clean.%s%s",
+                sWhy.c_str(), bKept ? "\nThe file is kept as\n " : "", bKept ? sBad.c_str() : "");
+}
+
+void cVantel::LoadKeepMemorySetting()
+{
+    std::string sData;
+    m_bKeepMemory = 1;
+    if (ReadWhole(StatePath(g_szSettingsFile), sData) && sData.compare(0, 13, "keep-memory 0") == 0)
+        m_bKeepMemory = 0;
+}
+
+void cVantel::SetKeepMemory(unsigned bKeep)
+{
+    bKeep = bKeep ? 1 : 0;
+    if (bKeep == m_bKeepMemory) return;
+    m_bKeepMemory = bKeep;
+    const std::string sPath = StatePath(g_szSettingsFile);
+    const std::string sText = bKeep ? "keep-memory 1\n" : "keep-memory 0\n";
+    errno = 0;
+    if (!MakeFolders(StateFolder()) || !WriteFileSafely(sPath.c_str(), sText.data(), sText.size())) {
+        int nError = errno;
+        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Could not store the setting in\n %s\n(%s).",
+                    sPath.c_str(), nError ? std::strerror(nError) : "write failed");
+    }
+    // Not keeping means not keeping what was kept either.
+    if (!bKeep) std::remove(StatePath(g_szMemoryFile).c_str());
+}
+
+unsigned cVantel::ClearMemory()
+{
+    if (MessageBoxF(this, nullptr, MB_YESNO | MB_ICONQUESTION,
+                    "Clear the stack, the registers and program memory,\n"
+                    "and set FIX 2 and DEG as at the first start?") != IDYES)
+        return 0;
+    KeepProgramForUndo();
+    sCalcState st;   // the start state
+    for (unsigned k = 1; k < PROG_LINES; ++k) st.aProgram.push_back("R/S");
+    ApplyState(st);
+    std::remove(StatePath(g_szMemoryFile).c_str());
+    PaintDisplay();
+    return 1;
+}
