@@ -173,7 +173,6 @@ unsigned cVantel::ApplyState(const sCalcState& r)
     m_dT = r.dT;
     m_dLastX = r.dLastX;
     for (unsigned n = 0; n < REG_COUNT; ++n) m_adReg[n] = r.adReg[n];
-    for (unsigned n = 0; n <= REG_LIST_LASTX; ++n) RewriteRegLine(n);
     m_nAngleMode = r.nAngleMode < 3 ? r.nAngleMode : ANGLE_DEG;
     m_dX = r.dX;
     // The mode's own operation builds its formats and renders the stack.
@@ -183,6 +182,8 @@ unsigned cVantel::ApplyState(const sCalcState& r)
                    r.nDispMode < 3 ? r.nDispMode : DISP_FIX, r.nDigits % 10);
     m_bProgMode = bProgMode;
     m_bStackLift = r.bStackLift;
+    // In the restored display mode, as if each register had just been stored.
+    for (unsigned n = 0; n <= REG_LIST_LASTX; ++n) RewriteRegLine(n);
     return 1;
 }
 

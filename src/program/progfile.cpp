@@ -76,7 +76,6 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
     std::vector<std::string> aLines;
     unsigned bUtf8 = IsValidUtf8(pData, nSize);
     SplitSourceLines(pData, nSize, aLines, bUtf8);
-    KeepProgramForUndo();
 
     // Kept to restore the program when the file cannot be listed.
     std::vector<ProgLine> aBefore(m_aProgLine, m_aProgLine + PROG_LINES);
