@@ -90,8 +90,10 @@ void cVantel::CaptureState(sCalcState& r) const
     r.bLatin1File = m_bLatin1File;
     r.aProgram.clear();
 
-    std::string sText;
-    ListingGetText(m_pProgList, sText);
+    unsigned nReported = 0, nCopied = 0;
+    char* szText = ListingCopyText(m_pProgList, nReported, nCopied);
+    std::string sText(szText ? szText : "", szText ? nCopied : 0);
+    delete[] szText;
     if (sText.empty()) {
         // No listing to keep comments in: the line records are the program.
         for (unsigned k = 1; k < PROG_LINES; ++k) {

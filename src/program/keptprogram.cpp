@@ -20,7 +20,11 @@ void cVantel::KeepProgramForUndo()
 {
     auto p = std::make_shared<sKeptProgram>();
     std::memcpy(p->aLines, m_aProgLine, sizeof m_aProgLine);
-    ListingGetText(m_pProgList, p->sListing);
+    unsigned nReported = 0, nCopied = 0;
+    char* szText = ListingCopyText(m_pProgList, nReported, nCopied);
+    if (!szText && m_pProgList) return;   // no copy to keep (Cancel at the memory question)
+    p->sListing.assign(szText ? szText : "", szText ? nCopied : 0);
+    delete[] szText;
     CopyCut(p->szFileName, sizeof p->szFileName, m_szFileName);
     p->bLatin1File = m_bLatin1File;
     p->nCurLine = m_nCurLine;

@@ -15,7 +15,7 @@
 #include "calcwin/calc_menu.h"
 #include "calcwin/calc_window_fixture.h"
 #include "calcwin/keytable.h"
-#include "program/listing.h"
+#include "wintk/editbox.h"
 #include "wintk/menu.h"
 #include "wintk/statusbar.h"
 
@@ -26,6 +26,13 @@ std::uint64_t Bits(double d)
     std::uint64_t n;
     std::memcpy(&n, &d, sizeof n);
     return n;
+}
+
+std::string ListingText(cEditBox* p)
+{
+    std::string s(p->GetTextLength() + 1, '\0');
+    s.resize(p->GetText(s.data(), (unsigned)s.size()));
+    return s;
 }
 
 std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
@@ -194,16 +201,13 @@ TEST_F(Clipboard, AnythingElseIsRefusedAndChangesNothing)
 TEST_F(Clipboard, PasteToXInProgramModeIsRefused)
 {
     Release(SW_PRGM);
-    std::string sBefore;
-    ListingGetText(m_pCalc->m_pProgList, sBefore);
+    const std::string sBefore = ListingText(m_pCalc->m_pProgList);
     m_Platform.ClearCalls();
     SetClipboardText("12");
     Edit(CMD_PASTE_X);
     EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_REJECT});
     EXPECT_EQ(Status(), "Paste to X works in Run mode");
-    std::string sAfter;
-    ListingGetText(m_pCalc->m_pProgList, sAfter);
-    EXPECT_EQ(sAfter, sBefore);
+    EXPECT_EQ(ListingText(m_pCalc->m_pProgList), sBefore);
     EXPECT_EQ(m_pCalc->m_nCurLine, 0u);
 }
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include "calcwin/calc_menu.h"
 #include "calcwin/calc_window_fixture.h"
-#include "program/listing.h"
+#include "wintk/editbox.h"
 #include "support/file_text.h"
 #include "wintk/menu.h"
 #include "wintk/statusbar.h"
@@ -13,6 +13,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string ListingText(cEditBox* p)
+{
+    std::string s(p->GetTextLength() + 1, '\0');
+    s.resize(p->GetText(s.data(), (unsigned)s.size()));
+    return s;
+}
 
 // The program as the user sees and keeps it.
 struct sProgram {
@@ -27,7 +34,7 @@ struct sProgram {
 sProgram ProgramOf(cVantel& c)
 {
     sProgram p;
-    ListingGetText(c.m_pProgList, p.sListing);
+    p.sListing = ListingText(c.m_pProgList);
     for (const ProgLine& r : c.m_aProgLine)
         p.sRecords += std::string(r.szMnemonic) + " " + r.szOperand + " " + std::to_string(r.nOperand) + " " +
                       std::to_string(r.nListLine) + (r.pfnHandler ? " h\n" : "\n");

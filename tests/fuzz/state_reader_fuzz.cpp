@@ -22,6 +22,14 @@ cQuietPlatform* g_pPlatform = nullptr;
 cBaseWindow* g_pParent = nullptr;
 cVantel* g_pCalc = nullptr;
 
+std::string ListingText()
+{
+    cEditBox* p = g_pCalc->m_pProgList;
+    std::string s(p->GetTextLength() + 1, '\0');
+    s.resize(p->GetText(s.data(), (unsigned)s.size()));
+    return s;
+}
+
 void CheckListing()
 {
     const cVantel& c = *g_pCalc;
@@ -71,12 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     if (!ReadStateText(sText.data(), sText.size(), again, sWhy) || WriteStateText(again) != sText) std::abort();
 
     g_pCalc->ClearProgram();
-    std::string sBefore;
-    ListingGetText(g_pCalc->m_pProgList, sBefore);
+    const std::string sBefore = ListingText();
     if (!g_pCalc->ApplyState(st)) {
-        std::string sAfter;
-        ListingGetText(g_pCalc->m_pProgList, sAfter);
-        if (sAfter != sBefore) std::abort();   // refused means untouched
+        if (ListingText() != sBefore) std::abort();   // refused means untouched
         return 0;
     }
     CheckListing();
