@@ -125,9 +125,9 @@ void cDbgFile::ReportTrouble(cBaseWindow* pOwner)
     BackupName(m_szPath, szBackup);
     if (m_bKeptEarlier)
         MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
-                    "The trace of this run was not written: the previous trace could not be copied to\n %s\n\n%s\n\n"
+                    "The trace of this run was not written: the previous trace\n %s\ncould not be copied to\n %s\n\n%s\n\n"
                     "Both earlier trace files are kept as they were.",
-                    szBackup, std::strerror(m_nError));
+                    m_szPath, szBackup, std::strerror(m_nError));
     else if (m_bIncomplete)
         MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
                     "The trace is incomplete: not every line could be written to\n %s\n\n%s", m_szPath,

@@ -146,7 +146,7 @@ TEST_F(ProgramTrace, ABackupThatDoesNotFitKeepsBothEarlierFiles)
     EXPECT_EQ(aNames, (std::vector<std::string>{"tracelog.txt", "tracelog_older.txt"}));
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
     EXPECT_EQ(m_Platform.Messages()[0],
-              "The trace of this run was not written: the previous trace could not be copied to\n"
+              "The trace of this run was not written: the previous trace\n tracelog.txt\ncould not be copied to\n"
               " tracelog_older.txt\n\nFile too large\n\nBoth earlier trace files are kept as they were.");
 }
 
