@@ -40,20 +40,32 @@ int ScreenHeight()
     return p ? p->geometry().height() : 768;
 }
 
+// Title bar, menu bar, toolbar and status bar together, before they exist.
+const int g_nChromeEstimate = 110;
+
 // A display font: the face when the system has it, else the system's
 // fixed-pitch font at the same size (no platform here ships the classic
 // faces, and any fixed-pitch face fits the display's fixed widths).
 cFont* MakeDisplayFont(cDC* pDC, int nSize10)
 {
     if (!pDC) return nullptr;
-    for (const char* szFace : {"Lucida Console", "Courier New"}) {
-        if (cFont* p = CreatePointFont(*pDC, szFace, nSize10, 0, 0, 0, 0, 0, 0, 1)) return p;
-    }
+    // DejaVu Sans Mono (fonts-dejavu-core) keeps every character of the
+    // display legible down to 8 points; the classic faces follow where it
+    // is missing. All are drawn antialiased.
     sLogFont lf;
+    for (const char* szFace : {"DejaVu Sans Mono", "Lucida Console", "Courier New"}) {
+        if (cFont* p = CreatePointFont(*pDC, szFace, nSize10, 0, 0, 0, 0, 0, 0, 1)) {
+            lf = p->LogFont();
+            delete p;
+            lf.nQuality = ANTIALIASED_QUALITY;
+            return CreateFontIndirect(lf);
+        }
+    }
     SystemFixedFontRecord(lf);
     lf.nHeight = PointFontHeight(nSize10, (float)pDC->DpiY());
     lf.nWidth = 0;
     lf.nWeight = FW_DONTCARE;
+    lf.nQuality = ANTIALIASED_QUALITY;
     return CreateFontIndirect(lf);
 }
 
@@ -114,7 +126,9 @@ unsigned cVantel::Create()
         PostQuitMessage(0);
         return 0;
     }
-    m_nDisplayOffset = nScreen < 768 ? 35 : 0;
+    // The nameplate rows are given up only where the whole window cannot
+    // fit the screen's free area; what still does not fit scrolls.
+    m_nDisplayOffset = AvailableScreenHeight() >= KEYPAD_HEIGHT + g_nChromeEstimate ? 0 : nScreen < 768 ? 35 : 0;
 
     // 2.-3. The window with menu 1008 and accelerators 1009.
     if (!m_hAccel) m_hAccel = NewCalcAccelTable();
@@ -208,6 +222,8 @@ unsigned cVantel::Create()
         for (const sSwitchDef& s : g_aSwitchTable)
             m_pKeypad->AddSwitch(s.nX, s.nY - m_nDisplayOffset, s.nWidth, s.nHeight, s.nKnobWidth, s.nInitialPos);
         m_pKeypad->Show();
+        // The display text is drawn at the screen's resolution.
+        m_pKeypad->UseScreenResolution();
         if (!m_pPaintCallback) m_pPaintCallback = NewRetry<cCallbackRec>(1u, this, &cVantel::OnKeypadPaint, 0u);
         if (m_pPaintCallback) m_pKeypad->Register(m_pPaintCallback);
         m_pKeypad->AddDisplayArea(DISPLAY_X, DISPLAY_Y - m_nDisplayOffset, DISPLAY_WIDTH, DISPLAY_HEIGHT);

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWidget>
 
 #include "calcwin/buttonarray.h"
 #include "calcwin/keytable.h"
 #include "engine/vantel.h"
+#include "wintk/menu.h"
 #include "wintk/editbox.h"
 #include "wintk/statusbar.h"
 #include "wintk/toolbar.h"
@@ -22,7 +26,31 @@ int WindowHeightOf(cBaseWindow* p)
     sRect rc = p->WindowRect();
     return rc.bottom - rc.top;
 }
+
+const char* const g_szKeypadScroll = "KeypadScroll";
+
+QScrollBar* KeypadScrollBar(QWidget* pClient, unsigned bCreate)
+{
+    if (!pClient) return nullptr;
+    auto* p = pClient->findChild<QScrollBar*>(g_szKeypadScroll, Qt::FindDirectChildrenOnly);
+    if (!p && bCreate) {
+        p = new QScrollBar(Qt::Vertical, pClient);
+        p->setObjectName(g_szKeypadScroll);
+    }
+    return p;
+}
+
+int ScrollBarWidth(QWidget* pClient)
+{
+    return pClient ? pClient->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pClient) : 16;
+}
 }  // namespace
+
+int cVantel::AvailableScreenHeight()
+{
+    QScreen* p = QGuiApplication::primaryScreen();
+    return p ? p->availableGeometry().height() : 768;
+}
 
 void cVantel::OnSize(int nWidth, int nHeight)
 {
@@ -44,8 +72,34 @@ void cVantel::Layout(int nWidth, int nHeight)
     if (rc.right <= rc.left || rc.bottom <= rc.top) return;
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     int nPadWidth = std::min(2 * g_nEdgeX + KEYPAD_WIDTH, w);
-    int nPadHeight = std::min(2 * g_nEdgeY + KEYPAD_HEIGHT, h);
-    if (m_pKeypad) m_pKeypad->Move(rc.left, rc.top, nPadWidth, nPadHeight);
+    // The picture's rows below the display offset.
+    const int nPadFull = 2 * g_nEdgeY + KEYPAD_HEIGHT - m_nDisplayOffset;
+    // A keypad taller than the room scrolls under the bars, never cut off.
+    QScrollBar* pScroll = KeypadScrollBar(m_hWnd, h < nPadFull);
+    int nScrollWidth = 0, nScrolled = 0;
+    if (pScroll && h < nPadFull) {
+        nScrollWidth = std::min(ScrollBarWidth(m_hWnd), std::max(0, w - nPadWidth));
+        pScroll->setRange(0, nPadFull - h);
+        pScroll->setPageStep(h);
+        pScroll->setSingleStep(31);
+        pScroll->setGeometry(rc.left + nPadWidth, rc.top, nScrollWidth, h);
+        if (!pScroll->property("connected").toBool()) {
+            pScroll->setProperty("connected", true);
+            QObject::connect(pScroll, &QScrollBar::valueChanged, pScroll,
+                             [this](int) { Layout(ClientWidth(), ClientHeight()); });
+        }
+        pScroll->show();
+        nScrolled = pScroll->value();
+    } else if (pScroll) {
+        pScroll->hide();
+    }
+    if (m_pKeypad) {
+        m_pKeypad->Move(rc.left, rc.top - nScrolled, nPadWidth, nScrolled || nScrollWidth ? nPadFull : std::min(nPadFull, h));
+        // The bars stay above a keypad that slides under them.
+        if (m_pToolBar && m_pToolBar->m_hWnd) m_pToolBar->m_hWnd->raise();
+        if (m_pStatusBar && m_pStatusBar->m_hWnd) m_pStatusBar->m_hWnd->raise();
+    }
+    nPadWidth += nScrollWidth;
 
     int nSpare = std::max(0, w - nPadWidth);
     unsigned bProg = m_pProgList && m_pProgList->m_bVisible;
@@ -66,17 +120,35 @@ void cVantel::Layout(int nWidth, int nHeight)
 
 void cVantel::FitWindow()
 {
-    int nHeight = 2 * g_nEdgeY + KEYPAD_HEIGHT;
-    if (m_pToolBar && m_pToolBar->m_bVisible) nHeight += WindowHeightOf(m_pToolBar);
-    if (m_pStatusBar && m_pStatusBar->m_bVisible) nHeight += WindowHeightOf(m_pStatusBar);
+    int nBars = 0;
+    if (m_pToolBar && m_pToolBar->m_bVisible) nBars += WindowHeightOf(m_pToolBar);
+    if (m_pStatusBar && m_pStatusBar->m_bVisible) nBars += WindowHeightOf(m_pStatusBar);
+    int nHeight = 2 * g_nEdgeY + KEYPAD_HEIGHT - m_nDisplayOffset + nBars;
     if (m_nProgListWidth < 110) m_nProgListWidth = 110;
     if (m_nRegListWidth < 100) m_nRegListWidth = 100;
     int nWidth = 2 * g_nEdgeX + KEYPAD_WIDTH;
+    // The window fits the screen's free area: frame and menu bar included.
+    int nRoom = AvailableScreenHeight() - FrameAndMenuHeight();
+    if (nHeight > nRoom && nRoom > nBars) {
+        nHeight = nRoom;
+        nWidth += ScrollBarWidth(m_hWnd);
+    }
     if (m_pProgList && m_pProgList->m_bVisible) nWidth += m_nProgListWidth;
     if (m_pRegList && m_pRegList->m_bVisible) nWidth += m_nRegListWidth;
-    QScreen* pScreen = QGuiApplication::primaryScreen();
-    // On a 600-row screen the window keeps the height it has.
-    if (pScreen && pScreen->geometry().height() == 600) nHeight = ClientHeight();
     SetClientSize(nWidth, nHeight);
     Layout(ClientWidth(), ClientHeight());
+}
+
+int cVantel::FrameAndMenuHeight() const
+{
+    int nHeight = 0;
+    if (m_hWnd) {
+        QWidget* pFrame = m_hWnd->window();
+        // Before the window manager framed the window, a title bar's worth.
+        int nFrame = pFrame->frameGeometry().height() - pFrame->geometry().height();
+        nHeight += nFrame > 0 ? nFrame : pFrame->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        if (cMenu* pMenu = GetMenu())
+            if (QWidget* pBar = pMenu->Handle()) nHeight += pBar->sizeHint().height();
+    }
+    return nHeight;
 }

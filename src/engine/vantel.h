@@ -409,6 +409,10 @@ public:
     void Layout(int nWidth, int nHeight);
     // Sizes the window to the keypad plus the visible listings and bars.
     void FitWindow();
+    // Height of the screen's free area, and what the frame and the menu bar
+    // add to the client area's height.
+    static int AvailableScreenHeight();
+    int FrameAndMenuHeight() const;
     unsigned PaintDisplay();
     unsigned ClearDisplay();
     void OnKey(KeyRecord* pKey);

@@ -69,6 +69,7 @@ public:
     cBaseWindow* m_pOwner;
     QImage m_Image;
     QRegion m_Pending;
+    bool m_bScreenResolution = false;   // the image has the screen's pixels, not one per unit
     std::map<unsigned, int> m_Timers;   // our id -> Qt timer id
 
     cForwardingWidget(cBaseWindow* pOwner, QWidget* pParent) : QWidget(pParent), m_pOwner(pOwner)
@@ -94,9 +95,12 @@ public:
         QSize sz = size();
         if (sz.width() < 1) sz.setWidth(1);
         if (sz.height() < 1) sz.setHeight(1);
-        if (m_Image.size() != sz) {
-            QImage img(sz, QImage::Format_RGB32);
+        const qreal dRatio = m_bScreenResolution ? devicePixelRatioF() : 1.0;
+        const QSize szPixels = (QSizeF(sz) * dRatio).toSize();
+        if (m_Image.size() != szPixels || m_Image.devicePixelRatio() != dRatio) {
+            QImage img(szPixels, QImage::Format_RGB32);
             if (img.isNull()) return m_Image.isNull() ? nullptr : &m_Image;
+            img.setDevicePixelRatio(dRatio);
             img.fill(palette().color(QPalette::Window));
             m_Image = img;
             m_Pending = QRegion(0, 0, sz.width(), sz.height());
@@ -123,7 +127,10 @@ protected:
     {
         PaintPending();
         QPainter p(this);
-        if (!m_Image.isNull()) p.drawImage(pEvent->rect(), m_Image, pEvent->rect());
+        if (m_Image.isNull()) return;
+        const qreal r = m_Image.devicePixelRatio();
+        const QRect rc = pEvent->rect();
+        p.drawImage(QRectF(rc), m_Image, QRectF(rc.x() * r, rc.y() * r, rc.width() * r, rc.height() * r));
     }
     void resizeEvent(QResizeEvent*) override
     {
@@ -711,3 +718,12 @@ void cBaseWindow::OnDestroy() {}
 void cBaseWindow::OnSetFocus() {}
 void cBaseWindow::OnKillFocus(cBaseWindow*) {}
 void cBaseWindow::OnMinimise(unsigned) {}
+
+void cBaseWindow::UseScreenResolution()
+{
+    if (cForwardingWidget* p = ClientOf(m_pImpl)) {
+        p->m_bScreenResolution = true;
+        p->EnsureImage();
+        p->update();
+    }
+}

@@ -136,6 +136,11 @@ public:
     cDC* GetDC();
     void ReleaseDC(cDC* pDC, const sRect* prcDrawn = nullptr);
 
+    // Gives the backing image the screen's own pixels (two per unit at a
+    // scale of 2), so text drawn on it stays sharp on scaled screens;
+    // bitmaps drawn on it are enlarged. Drawing code keeps its units.
+    void UseScreenResolution();
+
     // Timers: OnTimer(nId) every nMillis until KillTimer. Setting an id again
     // restarts it. 1 on success.
     unsigned SetTimer(unsigned nId, unsigned nMillis);

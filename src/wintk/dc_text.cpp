@@ -58,6 +58,7 @@ unsigned cDC::TextOut(int x, int y, const char* szText, int nLen)
         p.fillRect(QRect(dx, nTop, cx, nAscent + nDescent),
                    QColor((int)RedOf(st.crBk), (int)GreenOf(st.crBk), (int)BlueOf(st.crBk)));
     p.setFont(font);
+    p.setRenderHint(QPainter::TextAntialiasing, (font.styleStrategy() & QFont::PreferAntialias) != 0);
     p.setPen(QColor((int)RedOf(st.crText), (int)GreenOf(st.crText), (int)BlueOf(st.crText)));
     p.drawText(QPoint(dx, nTop + nAscent), s);
     p.restore();

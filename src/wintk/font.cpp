@@ -84,8 +84,14 @@ cFont::cFont(const sLogFont& rLogFont) : m_LogFont(rLogFont), m_pImpl(nullptr)
     CopyFace(m_pImpl->szFace, sReported);
 
     auto pFont = std::make_shared<QFont>(sFamily);
-    pFont->setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-    pFont->setHintingPreference(QFont::PreferFullHinting);
+    if (m_LogFont.nQuality == ANTIALIASED_QUALITY) {
+        pFont->setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferMatch));
+        // Vertical hinting keeps stems on whole pixels without thinning them.
+        pFont->setHintingPreference(QFont::PreferVerticalHinting);
+    } else {
+        pFont->setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+        pFont->setHintingPreference(QFont::PreferFullHinting);
+    }
     pFont->setKerning(false);
     int nHeight = m_LogFont.nHeight;
     int nPixels;

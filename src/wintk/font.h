@@ -22,6 +22,9 @@ struct sLogFont {
 
 enum : int { FW_DONTCARE = 0, FW_NORMAL = 400, FW_BOLD = 700 };
 enum : std::uint8_t { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1 };
+// nQuality: fonts are drawn aliased, as on the classic screen, unless
+// antialiased quality is asked for.
+enum : std::uint8_t { DEFAULT_QUALITY = 0, NONANTIALIASED_QUALITY = 3, ANTIALIASED_QUALITY = 4 };
 
 struct sFontImpl;
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #include "calcwin/calc_menu.h"
@@ -115,7 +116,7 @@ TEST_P(ListingSplit, SharesTheSpareWidth)
     const sSplitCase& c = GetParam();
     m_pCalc->ShowProgListing(1);
     m_pCalc->ShowRegListing(1);
-    m_pCalc->Layout(KEYPAD_WIDTH + c.nSpare, 600);
+    m_pCalc->Layout(KEYPAD_WIDTH + c.nSpare, 700);   // room for the whole keypad
     EXPECT_EQ(m_pCalc->m_nProgListWidth, c.nProg);
     EXPECT_EQ(m_pCalc->m_nRegListWidth, c.nReg);
     EXPECT_EQ(m_pCalc->m_pRegList->m_hWnd->geometry().left(), KEYPAD_WIDTH + c.nProg);
@@ -123,6 +124,50 @@ TEST_P(ListingSplit, SharesTheSpareWidth)
 
 INSTANTIATE_TEST_SUITE_P(Calc, ListingSplit,
                          ::testing::Values(sSplitCase{300, 150, 150}, sSplitCase{500, 290, 210}));
+
+TEST_F(MainWindow, FirstWindowFitsTheScreenWithTheWholeKeypad)
+{
+    QWidget* pFrame = m_pCalc->m_hWnd->window();
+    EXPECT_LE(pFrame->frameGeometry().height(), cVantel::AvailableScreenHeight());
+    // This screen holds the whole picture: nothing is cut off at the top,
+    // and the bottom row of keys sits above the status bar.
+    EXPECT_EQ(m_pCalc->m_nDisplayOffset, 0);
+    const sRect* pBottom = m_pCalc->m_pKeypad->KeyRectOf(30);
+    QPoint pt = m_pCalc->m_pKeypad->m_hWnd->mapTo(m_pCalc->m_hWnd, QPoint(0, pBottom->bottom));
+    EXPECT_LE(pt.y(), m_pCalc->m_pStatusBar->m_hWnd->geometry().top());
+}
+
+TEST_F(MainWindow, KeypadTallerThanTheRoomScrollsUnderTheBars)
+{
+    QWidget* pClient = m_pCalc->m_hWnd;
+    const int nBars = m_pCalc->m_pToolBar->m_hWnd->height() + m_pCalc->m_pStatusBar->m_hWnd->height();
+    pClient->window()->setMinimumSize(0, 0);   // a shorter screen than this one
+    m_pCalc->SetClientSize(KEYPAD_WIDTH + 20, 400 + nBars);
+    QApplication::processEvents();
+    auto* pScroll = pClient->findChild<QScrollBar*>("KeypadScroll");
+    ASSERT_NE(pScroll, nullptr);
+    ASSERT_TRUE(pScroll->isVisible());
+    const int nTop = m_pCalc->m_pToolBar->m_hWnd->geometry().bottom() + 1;
+    const int nBottom = m_pCalc->m_pStatusBar->m_hWnd->geometry().top();
+    auto KeyOnScreen = [&](unsigned nKey) {
+        const sRect* p = m_pCalc->m_pKeypad->KeyRectOf(nKey);
+        QPoint a = m_pCalc->m_pKeypad->m_hWnd->mapTo(pClient, QPoint(p->left, p->top));
+        QPoint b = m_pCalc->m_pKeypad->m_hWnd->mapTo(pClient, QPoint(p->right, p->bottom));
+        return a.y() >= nTop && b.y() <= nBottom;
+    };
+    EXPECT_TRUE(KeyOnScreen(1));
+    EXPECT_FALSE(KeyOnScreen(30));
+    pScroll->setValue(pScroll->maximum());
+    EXPECT_TRUE(KeyOnScreen(30));
+    EXPECT_TRUE(KeyOnScreen(28));
+    // The keypad keeps its keys: a click on the scrolled key still keys it.
+    ClickKey(K_9);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 9);
+    // Room enough again: the bar goes and the keypad sits at the top.
+    m_pCalc->FitWindow();
+    EXPECT_FALSE(pScroll->isVisible());
+    EXPECT_EQ(m_pCalc->m_pKeypad->m_hWnd->geometry().top(), nTop);
+}
 
 TEST_F(MainWindow, ProgramModeShowsTheListingAndRunModeHidesIt)
 {
