@@ -18,7 +18,7 @@ const std::string& BenchFile()
     static const std::string s_sPath = [] {
         const char* sz = std::getenv("VANTEL_BENCH_ASCII_FILE");
         std::string sPath = sz && *sz ? sz : "/tmp/vantel_bench_ascii.txt";
-        // Values in [10, 90) keep every row of 8 numbers within one line buffer.
+        // Values in [10, 90): rows of the length a typical graph writes.
         const std::uint32_t nRows = 12800;
         cAsciiDataFile f;
         std::vector<float> aY(nRows);
