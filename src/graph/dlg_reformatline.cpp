@@ -132,6 +132,8 @@ void cReformatLineDlg::ChangeColour()
 {
     if (!LineNumber()) {
         ErrorBox("ERROR: your \"Line #\" value is out of range");
+        m_pLine->setFocus(Qt::OtherFocusReason);
+        m_pLine->selectAll();
         return;
     }
     tColorRef cr = GraphDlgWork().m_crLine;

@@ -453,11 +453,13 @@ TEST_F(GraphDialogs, ReformatLineColourButtonNeedsADataSetNumber)
 {
     AddSet(3, 0);
     cReformatLineDlg dlg(&m_Box);
+    dlg.show();
     SetField(&dlg, RL_LINE, "5");
     m_Platform.AnswerMessageBox(IDOK);
     Click(&dlg, RL_COLOUR);
     EXPECT_EQ(OnlyMessage(), "ERROR: your \"Line #\" value is out of range");
     EXPECT_TRUE(m_Platform.Calls("ChooseColour").empty());
+    ExpectStillOpenOnField(&dlg, RL_LINE, "5");
 }
 
 TEST_F(GraphDialogs, StoredStylesOutsideTheTablesAreReported)
