@@ -127,7 +127,14 @@ void cReformatPlotDlg::ChangeFont()
     f.bUnderline = w.m_LogFont.bUnderline;
     f.bStrikeOut = w.m_LogFont.bStrikeOut;
     f.crColour = w.m_crText;
+    const sFontChoice given = f;
     if (!Platform().ChooseFont(m_pBox, f)) return;
+    w.m_crText = f.crColour;
+    // A font left as it was stays exactly the working font.
+    if (std::strcmp(f.szFace, given.szFace) == 0 && f.nPointSize10 == given.nPointSize10 &&
+        f.bBold == given.bBold && f.bItalic == given.bItalic && f.bUnderline == given.bUnderline &&
+        f.bStrikeOut == given.bStrikeOut)
+        return;
 
     sLogFont& lf = w.m_LogFont;
     std::snprintf(lf.szFaceName, sizeof lf.szFaceName, "%s", f.szFace);
@@ -138,7 +145,6 @@ void cReformatPlotDlg::ChangeFont()
     lf.bItalic = f.bItalic ? 1 : 0;
     lf.bUnderline = f.bUnderline ? 1 : 0;
     lf.bStrikeOut = f.bStrikeOut ? 1 : 0;
-    w.m_crText = f.crColour;
 }
 
 void cReformatPlotDlg::ChangeColour(tColorRef* pcrColour)

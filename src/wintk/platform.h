@@ -81,8 +81,9 @@ public:
     virtual unsigned ChooseColour(cBaseWindow* pOwner, tColorRef* pcrColour,
                                   tColorRef acrCustom[16]) = 0;
 
-    // Modal font chooser initialised from rFont; returns 1 on OK with rFont
-    // replaced by the choice.
+    // Modal font chooser with the text colour, initialised from exactly
+    // rFont; returns 1 on OK with rFont replaced by the choice (unchanged
+    // when the user changed nothing).
     virtual unsigned ChooseFont(cBaseWindow* pOwner, sFontChoice& rFont) = 0;
 
     // Plays a WAVE resource (10050..10058) asynchronously; never blocks and

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -28,6 +27,7 @@
 #include <QUrl>
 #include "wintk/application.h"
 #include "wintk/basewindow.h"
+#include "wintk/fontchooser.h"
 #include "wintk/platform.h"
 #include "wintk/qtprinter.h"
 
@@ -215,24 +215,7 @@ public:
 
     unsigned ChooseFont(cBaseWindow* pOwner, sFontChoice& rFont) override
     {
-        QFont f(QString::fromUtf8(rFont.szFace));
-        f.setPointSizeF(rFont.nPointSize10 > 0 ? rFont.nPointSize10 / 10.0 : 10.0);
-        f.setBold(rFont.bBold != 0);
-        f.setItalic(rFont.bItalic != 0);
-        f.setUnderline(rFont.bUnderline != 0);
-        f.setStrikeOut(rFont.bStrikeOut != 0);
-        bool bOk = false;
-        QFont r = QFontDialog::getFont(&bOk, f, OwnerWidget(pOwner));
-        if (!bOk) return 0;
-        QByteArray a = r.family().toUtf8();
-        std::snprintf(rFont.szFace, sizeof rFont.szFace, "%s", a.constData());
-        rFont.nPointSize10 = (int)(r.pointSizeF() * 10.0 + 0.5);
-        rFont.bBold = r.bold() ? 1 : 0;
-        rFont.bItalic = r.italic() ? 1 : 0;
-        rFont.bUnderline = r.underline() ? 1 : 0;
-        rFont.bStrikeOut = r.strikeOut() ? 1 : 0;
-        // The font chooser offers no colour: the text colour stays.
-        return 1;
+        return RunFontChooser(OwnerWidget(pOwner), rFont);
     }
 
     void PlaySound(unsigned nWaveId) override

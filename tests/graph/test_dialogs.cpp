@@ -2,6 +2,11 @@
 // pressed, the choosers and message boxes answered by the scripted platform.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +14,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -25,7 +31,9 @@
 #include "graph/kurvo.h"
 #include "graph/kurvobox_fixture.h"
 #include "support/scripted_platform.h"
+#include "wintk/dc.h"
 #include "wintk/font.h"
+#include "wintk/platform.h"
 
 namespace {
 
@@ -229,51 +237,128 @@ TEST_F(GraphDialogs, ReformatPlotAppliesEverythingAndFixesTheRange)
     EXPECT_EQ(m_Box.m_bFixedRange, 1u);
 }
 
+// The production choosers for one test, the scripted stand-in back after.
+struct cRealChoosers {
+    cPlatform* pScripted = SetPlatform(nullptr);
+    cRealChoosers() { InstallQtPlatform(); }
+    ~cRealChoosers() { SetPlatform(pScripted); }
+};
+
+// Pixels of one colour in what the plot area draws.
+int DrawnPixels(cKurvoBox& rBox, tColorRef cr)
+{
+    QImage image(rBox.ClientWidth(), rBox.ClientHeight(), QImage::Format_RGB32);
+    {
+        cDC dc(&image);
+        rBox.OnPaint(dc, sRect{0, 0, image.width(), image.height()});
+    }
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb c = image.pixel(x, y);
+            n += MakeRGB(qRed(c), qGreen(c), qBlue(c)) == cr;
+        }
+    return n;
+}
+
+// Through the production choosers: the text colour comes with the font
+// (the colour button of the font chooser), axis and background colours
+// from the colour chooser with the plot area's custom colours.
 TEST_F(GraphDialogs, ReformatPlotFontAndColoursComeFromTheChoosers)
 {
+    cRealChoosers real;
     m_Box.m_acrCustom[5] = MakeRGB(1, 2, 3);
     cReformatPlotDlg dlg(&m_Box);
+    const tColorRef crText = MakeRGB(0, 0, 200);
 
-    sFontChoice font{};
-    std::strcpy(font.szFace, "DejaVu Serif");
-    font.nPointSize10 = 120;
-    font.bBold = 1;
-    font.bItalic = 1;
-    font.crColour = MakeRGB(0, 0, 200);
-    m_Platform.AnswerChooseFont(font);
+    QColor textPreselected;
+    OnModal([&](QDialog* pFont) {
+        if (auto* p = pFont->findChild<QComboBox*>("face")) p->setCurrentText("DejaVu Serif");
+        if (auto* p = pFont->findChild<QDoubleSpinBox*>("size")) p->setValue(12.0);
+        if (auto* p = pFont->findChild<QCheckBox*>("bold")) p->setChecked(true);
+        if (auto* p = pFont->findChild<QCheckBox*>("italic")) p->setChecked(true);
+        OnModal([&](QDialog* pColours) {
+            auto* pc = qobject_cast<QColorDialog*>(pColours);
+            ASSERT_NE(pc, nullptr);
+            textPreselected = pc->currentColor();
+            pc->setCurrentColor(QColor(0, 0, 200));
+            pc->accept();
+        });
+        auto* pColour = pFont->findChild<QPushButton*>("colour");
+        ASSERT_NE(pColour, nullptr) << "the font chooser offers no text colour";
+        pColour->click();
+        pFont->accept();
+    });
     Click(&dlg, RP_FONT);
-    m_Platform.AnswerChooseColour(MakeRGB(10, 20, 30));
+    EXPECT_EQ(textPreselected, QColor(0, 0, 0)) << "the text colour is preselected";
+
+    QColor axisPreselected, custom5;
+    OnModal([&](QDialog* p) {
+        auto* pc = qobject_cast<QColorDialog*>(p);
+        ASSERT_NE(pc, nullptr);
+        axisPreselected = pc->currentColor();
+        custom5 = QColorDialog::customColor(5);
+        pc->setCurrentColor(QColor(10, 20, 30));
+        pc->accept();
+    });
     Click(&dlg, RP_AXIS);
     // A cancelled chooser keeps the working colour.
-    m_Platform.CancelChooseColour();
+    OnModal([&](QDialog* p) { p->reject(); });
     Click(&dlg, RP_BACK);
-
-    std::vector<sPlatformCall> aColour = m_Platform.Calls("ChooseColour");
-    ASSERT_EQ(aColour.size(), 2u);
-    EXPECT_EQ(aColour[0].nType, MakeRGB(0, 0, 0)) << "preselected: the axis colour";
-    EXPECT_EQ(aColour[1].nType, MakeRGB(255, 255, 255)) << "preselected: the background colour";
-    EXPECT_EQ(m_Platform.m_acrLastCustom[5], MakeRGB(1, 2, 3)) << "the plot area's custom colours are offered";
+    EXPECT_EQ(axisPreselected, QColor(0, 0, 0));
+    EXPECT_EQ(custom5, QColor(1, 2, 3)) << "the plot area's custom colours are offered";
 
     // Nothing is applied before OK.
     EXPECT_EQ(m_Box.m_crAxis, MakeRGB(0, 0, 0));
+    EXPECT_EQ(DrawnPixels(m_Box, crText), 0);
     Click(&dlg, IDOK);
     EXPECT_EQ(m_Box.m_crAxis, MakeRGB(10, 20, 30));
     EXPECT_EQ(m_Box.m_crBack, MakeRGB(255, 255, 255));
-    EXPECT_EQ(m_Box.m_crText, MakeRGB(0, 0, 200));
+    EXPECT_EQ(m_Box.m_crText, crText);
     ASSERT_NE(m_Box.m_pLogFont, nullptr);
     EXPECT_STREQ(m_Box.m_pLogFont->szFaceName, "DejaVu Serif");
     EXPECT_EQ(m_Box.m_pLogFont->nWeight, FW_BOLD);
     EXPECT_EQ(m_Box.m_pLogFont->bItalic, 1);
     EXPECT_EQ(m_Box.m_nPointSize10, -120) << "12 points, as a character height";
+    // The title and the tick labels are drawn in the chosen colour.
+    EXPECT_GT(DrawnPixels(m_Box, crText), 20);
 
-    // The next opening offers the font just chosen.
+    // The next opening offers the font and colour just chosen.
     cReformatPlotDlg again(&m_Box);
-    m_Platform.CancelChooseFont();
+    QString sFace;
+    double dSize = 0;
+    OnModal([&](QDialog* p) {
+        if (auto* pFace = p->findChild<QComboBox*>("face")) sFace = pFace->currentText();
+        if (auto* pSize = p->findChild<QDoubleSpinBox*>("size")) dSize = pSize->value();
+        p->reject();
+    });
     Click(&again, RP_FONT);
-    std::vector<sPlatformCall> aFont = m_Platform.Calls("ChooseFont");
-    ASSERT_EQ(aFont.size(), 2u);
-    EXPECT_EQ(aFont[1].sText, "DejaVu Serif");
-    EXPECT_EQ(aFont[1].nType, 120u);
+    EXPECT_EQ(sFace.toStdString(), "DejaVu Serif");
+    EXPECT_DOUBLE_EQ(dSize, 12.0);
+}
+
+// OK in the font chooser without a change leaves the graph's font exactly
+// as it was: no style turns up that the user did not choose.
+TEST_F(GraphDialogs, ReformatPlotFontChooserUnchangedKeepsTheFont)
+{
+    cRealChoosers real;
+    for (const char* szFace : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}) {
+        SCOPED_TRACE(szFace);
+        sLogFont lf{};
+        lf.nHeight = -13;
+        lf.nWeight = FW_NORMAL;
+        std::snprintf(lf.szFaceName, sizeof lf.szFaceName, "%s", szFace);
+        m_Box.SetFormat("My Graph", nullptr, 6, 6, 0, 10, 0, 5, 0, 0, MakeRGB(0, 0, 0), MakeRGB(0, 0, 0),
+                        MakeRGB(255, 255, 255), &lf, 1);
+        cReformatPlotDlg dlg(&m_Box);
+        OnModal([&](QDialog* p) { p->accept(); });
+        Click(&dlg, RP_FONT);
+        Click(&dlg, IDOK);
+        ASSERT_NE(m_Box.m_pLogFont, nullptr);
+        EXPECT_EQ(std::memcmp(m_Box.m_pLogFont, &lf, sizeof lf), 0);
+        EXPECT_EQ(m_Box.m_pLogFont->bItalic, 0);
+        EXPECT_EQ(m_Box.m_crText, MakeRGB(0, 0, 0));
+    }
 }
 
 TEST_F(GraphDialogs, ReformatPlotRunsModallyAndCancelChangesNothing)

@@ -3,6 +3,12 @@
 #include <functional>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <cstdio>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -98,6 +104,90 @@ TEST_F(DialogsQtPlatform, FileDialogShowsFiltersInBothCasesAndReportsTheChosenOn
     EXPECT_EQ(sSelectedFilter, "ASCII Files (*.asc *.ASC)");
     EXPECT_STREQ(req.szPath, "/tmp/vantel_qtplatform_answer.asc");
     EXPECT_EQ(req.nChosenFilter, 3u);
+}
+
+// The font chooser shows exactly the working font and, with OK pressed at
+// once, gives every field back as it came (a plain face must not come back
+// oblique, a face it does not have must not come back as another).
+TEST_F(DialogsQtPlatform, FontChooserGivesTheWorkingFontBackUnchangedOnOk)
+{
+    struct {
+        const char* szFace;
+        int nSize10;
+        unsigned bBold, bItalic, bUnderline, bStrikeOut;
+        tColorRef cr;
+    } aCases[] = {
+        {"DejaVu Sans", 97, 0, 0, 0, 0, MakeRGB(0, 0, 0)},
+        {"DejaVu Serif", 120, 1, 1, 1, 0, MakeRGB(0, 0, 200)},
+        {"DejaVu Sans Mono", 75, 0, 0, 0, 1, MakeRGB(10, 200, 30)},
+        {"No Such Face", 100, 1, 0, 0, 0, MakeRGB(255, 0, 0)},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szFace);
+        sFontChoice f{};
+        std::snprintf(f.szFace, sizeof f.szFace, "%s", c.szFace);
+        f.nPointSize10 = c.nSize10;
+        f.bBold = c.bBold;
+        f.bItalic = c.bItalic;
+        f.bUnderline = c.bUnderline;
+        f.bStrikeOut = c.bStrikeOut;
+        f.crColour = c.cr;
+        QString sShownFace;
+        bool bShownItalic = true;
+        WhenOpen<QDialog>([&](QDialog* p) {
+            if (auto* pFace = p->findChild<QComboBox*>("face")) sShownFace = pFace->currentText();
+            if (auto* pItalic = p->findChild<QCheckBox*>("italic")) bShownItalic = pItalic->isChecked();
+            QMetaObject::invokeMethod(p, "accept");
+        });
+        ASSERT_EQ(Platform().ChooseFont(nullptr, f), 1u);
+        EXPECT_EQ(sShownFace.toStdString(), c.szFace);
+        EXPECT_EQ(bShownItalic, c.bItalic != 0);
+        EXPECT_STREQ(f.szFace, c.szFace);
+        EXPECT_EQ(f.nPointSize10, c.nSize10);
+        EXPECT_EQ(f.bBold, c.bBold);
+        EXPECT_EQ(f.bItalic, c.bItalic);
+        EXPECT_EQ(f.bUnderline, c.bUnderline);
+        EXPECT_EQ(f.bStrikeOut, c.bStrikeOut);
+        EXPECT_EQ(f.crColour, c.cr);
+    }
+}
+
+// The text colour is chosen with the font: the chooser's colour button opens
+// the colour chooser, and OK returns the colour with the font.
+TEST_F(DialogsQtPlatform, FontChooserReturnsTheTextColourWithTheFont)
+{
+    sFontChoice f{};
+    std::snprintf(f.szFace, sizeof f.szFace, "DejaVu Sans");
+    f.nPointSize10 = 100;
+    f.crColour = MakeRGB(0, 0, 0);
+    QColor preselected;
+    WhenOpen<QDialog>([&](QDialog* p) {
+        auto* pColour = p->findChild<QPushButton*>("colour");
+        ASSERT_NE(pColour, nullptr) << "no colour on the font chooser";
+        WhenOpen<QColorDialog>([&](QColorDialog* pColours) {
+            preselected = pColours->currentColor();
+            pColours->setCurrentColor(QColor(200, 30, 40));
+            pColours->accept();
+        });
+        if (auto* pBold = p->findChild<QCheckBox*>("bold")) pBold->setChecked(true);
+        pColour->click();   // modal: returns once the colour is chosen
+        QMetaObject::invokeMethod(p, "accept");
+    });
+    ASSERT_EQ(Platform().ChooseFont(nullptr, f), 1u);
+    EXPECT_EQ(preselected, QColor(0, 0, 0)) << "the colour chooser starts from the text colour";
+    EXPECT_EQ(f.crColour, MakeRGB(200, 30, 40));
+    EXPECT_EQ(f.bBold, 1u);
+    EXPECT_STREQ(f.szFace, "DejaVu Sans");
+    EXPECT_EQ(f.nPointSize10, 100);
+
+    // Cancel gives nothing back.
+    sFontChoice g = f;
+    WhenOpen<QDialog>([&](QDialog* p) {
+        if (auto* pItalic = p->findChild<QCheckBox*>("italic")) pItalic->setChecked(true);
+        QMetaObject::invokeMethod(p, "reject");
+    });
+    EXPECT_EQ(Platform().ChooseFont(nullptr, g), 0u);
+    EXPECT_EQ(g.bItalic, 0u);
 }
 
 TEST_F(DialogsQtPlatform, MissingHelpPagesAndDocumentsAreReportedNotShown)
