@@ -17,7 +17,7 @@ run_one() {
   mkdir -p "$corpus" "$scratch/$t.artifacts"
   if [ -d "$root/tests/fuzz/seeds/$t" ]; then cp -r "$root/tests/fuzz/seeds/$t/." "$corpus/"; fi
   # shellcheck disable=SC2046
-  if (cd "$scratch" && "$build/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if (cd "$scratch" && TMPDIR="$scratch" "$build/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$scratch/$t.artifacts/" $(dict_of "$t") "$corpus" \
         >"$scratch/$t.log" 2>&1); then
     echo ok >"$scratch/$t.status"

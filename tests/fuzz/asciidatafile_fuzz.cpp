@@ -13,7 +13,9 @@ namespace {
 
 std::string TempPath(const char* szTag)
 {
-    return std::string("/tmp/asciidatafile_fuzz_") + std::to_string((long)getpid()) + szTag;
+    const char* szTmp = std::getenv("TMPDIR");
+    return std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/asciidatafile_fuzz_" +
+           std::to_string((long)getpid()) + szTag;
 }
 
 }  // namespace

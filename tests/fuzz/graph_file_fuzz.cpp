@@ -52,7 +52,9 @@ std::string g_sIn, g_sOut;
 
 std::string TempPath(const char* szTag)
 {
-    const char* szDir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    // TMPDIR lets the smoke run keep the files in its scratch folder.
+    const char* szDir = std::getenv("TMPDIR");
+    if (!szDir || !*szDir) szDir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     return std::string(szDir) + "/graph_file_fuzz_" + std::to_string((long)getpid()) + szTag;
 }
 

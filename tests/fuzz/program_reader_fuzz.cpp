@@ -72,8 +72,12 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     if (!g_pCalc->m_pProgList->m_bCreated)
         g_pCalc->m_pProgList->Create(g_pParent, 0, 0, 240, 300, 0, 1001, 500000, 0);
     g_pCalc->ClearProgram();
-    g_sSavePath = (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
-                  "/program_reader_fuzz_" + std::to_string((long)getpid()) + ".txt";
+    // TMPDIR lets the smoke run keep the file in its scratch folder.
+    const char* szTmp = std::getenv("TMPDIR");
+    std::string sDir = szTmp && *szTmp                  ? std::string(szTmp)
+                       : access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm")
+                                                       : std::string("/tmp");
+    g_sSavePath = sDir + "/program_reader_fuzz_" + std::to_string((long)getpid()) + ".txt";
     return 0;
 }
 
