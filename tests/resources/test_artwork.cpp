@@ -329,7 +329,7 @@ TEST(WaveParser, RejectsTruncatedAndMislabelledFiles)
 
 const char* const g_aszHelpPages[] = {"index.html", "keys.html", "instructions.html",
                                       "programming.html", "programfiles.html", "graph.html",
-                                      "graphpictures.html"};
+                                      "graphpictures.html", "memory.html", "clipboard.html", "undo.html"};
 
 QString ReadHelp(const QString& sName)
 {
