@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "graphio/bmpexport.h"
+#include "support/file_faults.h"
 #include "test_bmp_gif_helpers.h"
 
 using namespace imgtest;
@@ -254,19 +255,22 @@ TEST_F(BmpExport, FullDeviceFailsAndKeepsTheEarlierFile)
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"graph.bmp"});
 }
 
-TEST_F(BmpExport, TinyTmpfsFailsAndKeepsTheEarlierFile)
+TEST_F(BmpExport, NearlyFullDeviceFailsAndKeepsTheEarlierFile)
 {
-    cTinyDevice dev;
-    if (!dev.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-    std::string sFile = dev.Dir().Path("graph.bmp");
+    cFaultyFolder dev(m_dir.Path("dev"), FAULT_8K_FREE);
+    std::string sFile = (dev.Dir() / "graph.bmp").string();
     WriteWholeFile(sFile, "an older picture");
     cDib dib = MakeDib(24, 640, 480, Scatter);
-    EXPECT_EQ(ExportBmp(&dib, 24, sFile.c_str()), 0u);
-    std::vector<std::uint8_t> a = ReadWholeFile(sFile);
-    EXPECT_EQ(std::string(a.begin(), a.end()), "an older picture");
-    EXPECT_EQ(dev.Dir().Names(), std::vector<std::string>{"graph.bmp"});
-    // A picture that fits still goes through.
     cDib small = MakeDib(24, 20, 20, Scatter);
-    EXPECT_EQ(ExportBmp(&small, 24, sFile.c_str()), 1u);
+    ASSERT_TRUE(dev.Arm());
+    const unsigned bBigWritten = ExportBmp(&dib, 24, sFile.c_str());
+    std::vector<std::uint8_t> a = ReadWholeFile(sFile);
+    // A picture that fits still goes through.
+    const unsigned bSmallWritten = ExportBmp(&small, 24, sFile.c_str());
+    dev.Disarm();
+    EXPECT_EQ(bBigWritten, 0u);
+    EXPECT_EQ(std::string(a.begin(), a.end()), "an older picture");
+    EXPECT_EQ(bSmallWritten, 1u);
     EXPECT_EQ(ReadWholeFile(sFile).size(), 54u + 60 * 20);
+    EXPECT_EQ(dev.Names(), std::vector<std::string>{"graph.bmp"});
 }

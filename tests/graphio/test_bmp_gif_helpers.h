@@ -217,28 +217,6 @@ private:
     bool m_bOk = false;
 };
 
-// A 64 KiB tmpfs over a scratch folder, when this process may mount.
-class cTinyDevice {
-public:
-    cTinyDevice()
-    {
-        if (geteuid() != 0 || m_dir.Dir().empty()) return;
-        m_bMounted = mount("tmpfs", m_dir.Dir().c_str(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~cTinyDevice()
-    {
-        if (!m_bMounted) return;
-        for (const std::string& s : m_dir.Names()) unlink(m_dir.Path(s.c_str()).c_str());
-        umount(m_dir.Dir().c_str());
-    }
-    bool Mounted() const { return m_bMounted; }
-    const cScratchDir& Dir() const { return m_dir; }
-
-private:
-    cScratchDir m_dir;
-    bool m_bMounted = false;
-};
-
 // A scratch folder that stops taking new files once Lock() ran: bound
 // read-only over itself when this process may mount (root writes through
 // any folder mode), else by its mode. Lock() is false when neither works.

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "graphio/gifexport.h"
+#include "support/file_faults.h"
 #include "test_bmp_gif_helpers.h"
 
 using namespace imgtest;
@@ -139,15 +140,17 @@ TEST_F(GifExport, FullDeviceFailsAndKeepsTheEarlierFile)
     EXPECT_EQ(m_dir.Names().size(), 1u);
 }
 
-TEST_F(GifExport, TinyTmpfsFailsAndKeepsTheEarlierFile)
+TEST_F(GifExport, NearlyFullDeviceFailsAndKeepsTheEarlierFile)
 {
-    cTinyDevice dev;
-    if (!dev.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-    std::string sFile = dev.Dir().Path("graph.gif");
+    cFaultyFolder dev(m_dir.Path("dev"), FAULT_8K_FREE);
+    std::string sFile = (dev.Dir() / "graph.gif").string();
     WriteWholeFile(sFile, "an older picture");
     cDib dib = Noise(400, 300, 4);
-    EXPECT_EQ(ExportGif(&dib, 24, sFile.c_str(), GIF_REDUCE_POPULARITY), 0u);
+    ASSERT_TRUE(dev.Arm());
+    const unsigned bWritten = ExportGif(&dib, 24, sFile.c_str(), GIF_REDUCE_POPULARITY);
+    dev.Disarm();
+    EXPECT_EQ(bWritten, 0u);
     std::vector<std::uint8_t> a = ReadWholeFile(sFile);
     EXPECT_EQ(std::string(a.begin(), a.end()), "an older picture");
-    EXPECT_EQ(dev.Dir().Names(), std::vector<std::string>{"graph.gif"});
+    EXPECT_EQ(dev.Names(), std::vector<std::string>{"graph.gif"});
 }

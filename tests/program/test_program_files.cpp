@@ -2,9 +2,9 @@
 // the New / Open / Save / Save As commands.
 #include <gtest/gtest.h>
 #include <csignal>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include "program_test_support.h"
+#include "support/file_faults.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
 
@@ -310,17 +310,18 @@ TEST_F(ProgramFile, FileTooLongToListIsRefusedAndTheProgramStays)
 // Saving onto a device that runs out of space must keep the saved program.
 class ProgramSaveFailure : public cProgramFixture {
 protected:
-    void TearDown() override
-    {
-        if (m_bMounted) umount(m_Dir.c_str());
-        cProgramFixture::TearDown();
-    }
-    void ExpectSaveFails(const fs::path& file)
+    // pFault, when given, is armed for the save only.
+    void ExpectSaveFails(const fs::path& file, cFaultyFolder* pFault = nullptr)
     {
         m_Platform.AnswerMessageBox(IDOK);
         std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "%s", file.c_str());
         m_pCalc->m_bModified = 1;
-        EXPECT_EQ(m_pCalc->SaveProgram(), 0u);
+        if (pFault) {
+            ASSERT_TRUE(pFault->Arm());
+        }
+        const unsigned bSaved = m_pCalc->SaveProgram();
+        if (pFault) pFault->Disarm();
+        EXPECT_EQ(bSaved, 0u);
         EXPECT_EQ(m_Platform.Messages(),
                   std::vector<std::string>{"Could not write the file:\n " + file.string()});
         EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType & MB_ICONMASK, (unsigned)MB_ICONSTOP);
@@ -334,7 +335,6 @@ protected:
         for (int i = 0; i < 98; ++i) s += "ENTER ; " + std::string(80, 'c') + "\n";
         return s;
     }
-    bool m_bMounted = false;
 };
 
 TEST_F(ProgramSaveFailure, DevFullReportsTheFailure)
@@ -346,15 +346,13 @@ TEST_F(ProgramSaveFailure, DevFullReportsTheFailure)
 
 TEST_F(ProgramSaveFailure, FullFileSystemLeavesThePreviousFile)
 {
-    if (mount("tmpfs", m_Dir.c_str(), "tmpfs", 0, "size=4k") != 0)
-        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
-    m_bMounted = true;
-    fs::path file = m_Dir / "prog.txt";
+    cFaultyFolder folder(m_Dir / "full", FAULT_FULL);
+    fs::path file = folder.Dir() / "prog.txt";
     WriteFileText(file, "LBL 1\nRTN\n");
     Load(BigProgram());
-    ExpectSaveFails(file);
+    ExpectSaveFails(file, &folder);
     EXPECT_EQ(ReadFileText(file), "LBL 1\nRTN\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"prog.txt"});
 }
 
 TEST_F(ProgramSaveFailure, FileSizeLimitLeavesThePreviousFile)

@@ -3,11 +3,11 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "wintk/safefile.h"
+#include "support/file_faults.h"
 #include "support/file_text.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +26,6 @@ protected:
     }
     void TearDown() override
     {
-        if (m_bMounted) umount(m_Dir.c_str());
         fs::remove_all(m_Dir);
     }
     // Every entry of the folder: a failed write must leave no partial file.
@@ -38,7 +37,6 @@ protected:
         return a;
     }
     fs::path m_Dir;
-    bool m_bMounted = false;
 };
 
 TEST_F(SafeWrite, CreatesAndReplacesKeepingTheMode)
@@ -101,16 +99,17 @@ TEST_F(SafeWrite, FileSizeLimitLeavesTheOldFile)
 
 TEST_F(SafeWrite, FullFileSystemLeavesTheOldFile)
 {
-    if (mount("tmpfs", m_Dir.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
-    m_bMounted = true;
-    fs::path file = m_Dir / "prog.txt";
+    cFaultyFolder folder(m_Dir / "full", FAULT_FULL);
+    fs::path file = folder.Dir() / "prog.txt";
     WriteFileText(file, "old program\n");
     std::string sBig(256 * 1024, 'y');
 
-    EXPECT_EQ(WriteFileSafely(file.c_str(), sBig.data(), sBig.size()), 0u);
+    ASSERT_TRUE(folder.Arm());
+    const unsigned bOk = WriteFileSafely(file.c_str(), sBig.data(), sBig.size());
+    folder.Disarm();
+    EXPECT_EQ(bOk, 0u);
     EXPECT_EQ(ReadFileText(file), "old program\n");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"prog.txt"});
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"prog.txt"});
 }
 
 }  // namespace
