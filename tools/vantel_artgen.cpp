@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include "calcwin/keytable.h"
 
 namespace {
@@ -881,10 +882,31 @@ void SavePng(const QImage& img, const QString& sRelative)
     Record(sRelative, sPath);
 }
 
+// The picture exactly as its PNG decodes, stored uncompressed ("VIMG",
+// width, height, bytes per line and image format as 32-bit words, padded to
+// 32 bytes, then the rows), so that start-up shows it without decoding.
+void SaveDecoded(const QString& sPngRelative, const QString& sRelative)
+{
+    const QString sPath = g_sOutDir + "/" + sRelative;
+    QImage img(g_sOutDir + "/" + sPngRelative);
+    QByteArray aBytes(32, '\0');
+    const std::uint32_t anHead[5] = {0x474D4956u, (std::uint32_t)img.width(), (std::uint32_t)img.height(),
+                                     (std::uint32_t)img.bytesPerLine(), (std::uint32_t)img.format()};
+    std::memcpy(aBytes.data(), anHead, sizeof anHead);
+    aBytes.append((const char*)img.constBits(), (qsizetype)img.sizeInBytes());
+    if (img.isNull() || !WriteIfChanged(sPath, aBytes)) {
+        std::fprintf(stderr, "vantel_artgen: cannot write %s\n", qPrintable(sPath));
+        g_bFailed = 1;
+        return;
+    }
+    Record(sRelative, sPath);
+}
+
 void SavePicture(const QImage& img1, const QImage& img2, const QString& sName)
 {
     SavePng(img1, "bitmaps/" + sName + ".png");
     SavePng(img2, "bitmaps/" + sName + "@2x.png");
+    SaveDecoded("bitmaps/" + sName + ".png", "bitmaps/" + sName + ".img");
 }
 
 unsigned WriteQrc(const QString& sHelpDir)
@@ -897,7 +919,8 @@ unsigned WriteQrc(const QString& sHelpDir)
     }
     QByteArray aQrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
     for (int i = 0; i < g_asAliases.size(); i++)
-        aQrc += "  <file alias=\"" + g_asAliases[i].toHtmlEscaped().toUtf8() + "\">"
+        aQrc += "  <file alias=\"" + g_asAliases[i].toHtmlEscaped().toUtf8() + "\""
+                + (g_asAliases[i].endsWith(".img") ? " compression-algorithm=\"none\">" : ">")
                 + QFileInfo(g_asWritten[i]).absoluteFilePath().toHtmlEscaped().toUtf8() + "</file>\n";
     aQrc += "</qresource>\n</RCC>\n";
     return WriteIfChanged(g_sOutDir + "/vantel_resources.qrc", aQrc);

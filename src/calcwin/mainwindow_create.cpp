@@ -140,8 +140,6 @@ unsigned cVantel::Create()
     }
     s_nLiveCalcWindows++;
     RegisterCalcMenuHelp();
-    SetWindowIcon(this, 10001);
-    SetApplicationIcon(10001);
     if (QWidget* pFrame = m_hWnd->window()) {
         // The smallest size the user can drag the window to (318 x 617 with
         // the frame, 318 x 570 on a 600-row screen).
@@ -242,9 +240,6 @@ unsigned cVantel::Create()
     ShowRegListing(0);
     FitWindow();
 
-    // 12. The graph window, hidden.
-    CreateGraphWindow();
-
     // 13. Typed keys go to the calculator from the start.
     Show();
     SetFocus();
@@ -253,6 +248,13 @@ unsigned cVantel::Create()
     RestoreMemory();
     Update();
     PaintDisplay();
+
+    // 12. What is not on screen yet comes after the window is on its way:
+    // the icons (every size is decoded for the window manager) and the
+    // hidden graph window.
+    SetWindowIcon(this, 10001);
+    SetApplicationIcon(10001);
+    CreateGraphWindow();
     return 1;
 }
 

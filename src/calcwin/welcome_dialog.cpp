@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "calcwin/keytable.h"
+#include "wintk/bitmap.h"
 #include "wintk/centre.h"
 #include "wintk/platform.h"
 
@@ -21,7 +22,7 @@ int DluY(int n) { return n * 13 / 8; }
 
 QPixmap WelcomePicture()
 {
-    QPixmap pm(":/bitmaps/10002.png");
+    QPixmap pm = QPixmap::fromImage(ArtworkImage(10002));
     if (!pm.isNull()) return pm;
     // Plain stand-in while the artwork is missing.
     pm = QPixmap(WELCOME_WIDTH, WELCOME_HEIGHT);

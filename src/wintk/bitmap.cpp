@@ -1,5 +1,7 @@
 #include "wintk/bitmap.h"
 #include <QImage>
+#include <QResource>
+#include <cstring>
 #include <QString>
 #include "wintk/alloc.h"
 
@@ -23,9 +25,27 @@ unsigned cBitmap::IsValid() const { return m_pImage && !m_pImage->isNull(); }
 int cBitmap::Width() const { return IsValid() ? m_pImage->width() : 0; }
 int cBitmap::Height() const { return IsValid() ? m_pImage->height() : 0; }
 
+QImage ArtworkImage(unsigned nId)
+{
+    QResource res(QStringLiteral(":/bitmaps/%1.img").arg(nId));
+    if (res.isValid() && res.compressionAlgorithm() == QResource::NoCompression && res.size() >= 32) {
+        std::uint32_t anHead[5];
+        std::memcpy(anHead, res.data(), sizeof anHead);
+        const qint64 nBits = (qint64)anHead[2] * anHead[3];
+        if (anHead[0] == 0x474D4956u && anHead[1] && anHead[2] && anHead[4] < QImage::NImageFormats &&
+            res.size() >= 32 + nBits) {
+            // Read-only over the program's own data; a write makes a copy.
+            QImage img(res.data() + 32, (int)anHead[1], (int)anHead[2], (qsizetype)anHead[3],
+                       (QImage::Format)anHead[4]);
+            if (!img.isNull()) return img;
+        }
+    }
+    return QImage(QStringLiteral(":/bitmaps/%1.png").arg(nId));
+}
+
 cBitmap* LoadBitmapResource(unsigned nId)
 {
-    QImage img(QStringLiteral(":/bitmaps/%1.png").arg(nId));
+    QImage img = ArtworkImage(nId);
     if (img.isNull()) return nullptr;
     cBitmap* p = NewRetry<cBitmap>(img);
     if (p && !p->IsValid()) {

@@ -26,6 +26,11 @@ private:
     QImage* m_pImage;
 };
 
+// Picture resource nId as its PNG decodes. The build also stores it
+// decoded (":/bitmaps/<id>.img"), which is used without copying when
+// present; otherwise the PNG is decoded. Null when neither exists.
+QImage ArtworkImage(unsigned nId);
+
 // Loads bitmap resource nId (":/bitmaps/<id>.png") at its own size; null
 // when there is no such resource (retry rule for the object).
 cBitmap* LoadBitmapResource(unsigned nId);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSet>
 #include <QString>
 #include <QTextBlock>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 #include "calcwin/keytable.h"
+#include "wintk/bitmap.h"
 
 namespace {
 
@@ -53,6 +55,26 @@ INSTANTIATE_TEST_SUITE_P(
                       sPictureCase{"10002", 600, 510}, sPictureCase{"10001", 32, 32},
                       sPictureCase{"15550", 32, 32}),
     [](const ::testing::TestParamInfo<sPictureCase>& info) { return std::string("Bitmap") + info.param.szName; });
+
+// Start-up shows the pictures from their stored decoded form: it must be
+// what the PNG decodes to, pixel for pixel, and be used without inflating.
+TEST(Artwork, DecodedFormIsThePngAndNeedsNoDecoding)
+{
+    for (unsigned nId : {1011u, 1012u, 1013u, 1014u, 10002u, 10001u, 15550u}) {
+        SCOPED_TRACE(nId);
+        QResource res(QString(":/bitmaps/%1.img").arg(nId));
+        ASSERT_TRUE(res.isValid());
+        EXPECT_EQ(res.compressionAlgorithm(), QResource::NoCompression);
+        QImage png(QString(":/bitmaps/%1.png").arg(nId));
+        QImage img = ArtworkImage(nId);
+        ASSERT_FALSE(png.isNull());
+        EXPECT_EQ(img.format(), png.format());
+        EXPECT_TRUE(img == png);
+        // Shared with the resource data, not a copy of it.
+        EXPECT_EQ((const void*)img.constBits(), (const void*)(res.data() + 32));
+    }
+    EXPECT_TRUE(ArtworkImage(4242).isNull());
+}
 
 TEST(KeyTable, KeysAndSwitchesLieInsideThePictureWithoutOverlapping)
 {

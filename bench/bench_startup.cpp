@@ -1,0 +1,203 @@
+// Start-up to a usable window, beside galculator, in one run on a private
+// Xvfb without a window manager: from starting the program to the mapping of
+// its main window. Vantel's welcome picture is dismissed with Escape as soon
+// as it maps, as a user in a hurry would. Skipped when Xvfb or galculator is
+// missing.
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct sXServer {
+    pid_t nPid = -1;
+    std::string sDisplay;
+    Display* pDisplay = nullptr;
+    int (*pfnFakeKey)(Display*, unsigned, int, unsigned long) = nullptr;
+    std::string sRuntimeDir;
+
+    sXServer()
+    {
+        int aFd[2];
+        if (pipe(aFd) != 0) return;
+        std::string sFd = std::to_string(aFd[1]);
+        const char* aszArg[] = {"Xvfb", "-displayfd", sFd.c_str(), "-screen", "0", "1600x1200x24",
+                                "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addclose(&fa, aFd[0]);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&nPid, "Xvfb", &fa, nullptr, (char**)aszArg, environ) != 0) nPid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(aFd[1]);
+        char sz[16] = {};
+        pollfd p{aFd[0], POLLIN, 0};
+        if (nPid > 0 && poll(&p, 1, 10000) == 1 && read(aFd[0], sz, sizeof sz - 1) > 0)
+            sDisplay = std::string(":") + std::to_string(std::atoi(sz));
+        close(aFd[0]);
+        if (sDisplay.empty()) return;
+        pDisplay = XOpenDisplay(sDisplay.c_str());
+        if (!pDisplay) return;
+        XSelectInput(pDisplay, DefaultRootWindow(pDisplay), SubstructureNotifyMask);
+        // Without a window manager the keyboard follows the pointer: put it
+        // where the welcome picture appears (centred).
+        XWarpPointer(pDisplay, None, DefaultRootWindow(pDisplay), 0, 0, 0, 0, 800, 600);
+        XFlush(pDisplay);
+        if (void* h = dlopen("libXtst.so.6", RTLD_NOW))
+            pfnFakeKey = (int (*)(Display*, unsigned, int, unsigned long))dlsym(h, "XTestFakeKeyEvent");
+        char szDir[] = "/tmp/vantel-bench-runtime-XXXXXX";
+        if (mkdtemp(szDir)) sRuntimeDir = szDir;
+    }
+    ~sXServer()
+    {
+        if (pDisplay) XCloseDisplay(pDisplay);
+        if (nPid > 0) {
+            kill(nPid, SIGTERM);
+            waitpid(nPid, nullptr, 0);
+        }
+        if (!sRuntimeDir.empty()) std::system(("rm -rf '" + sRuntimeDir + "'").c_str());
+    }
+};
+
+sXServer& Server()
+{
+    static sXServer s;
+    return s;
+}
+
+std::string OwnFolder()
+{
+    char sz[4096];
+    ssize_t n = readlink("/proc/self/exe", sz, sizeof sz - 1);
+    if (n <= 0) return ".";
+    std::string s(sz, (std::size_t)n);
+    return s.substr(0, s.rfind('/'));
+}
+
+std::string WindowName(Display* d, Window w)
+{
+    char* sz = nullptr;
+    std::string s;
+    if (XFetchName(d, w, &sz) && sz) s = sz;
+    if (sz) XFree(sz);
+    return s;
+}
+
+// Starts the program and waits for a top-level window named szReady (any
+// window when empty); a window named szDismiss first gets Escape. Returns
+// the seconds taken, or a negative value on failure.
+double TimeToWindow(const std::string& sProgram, const char* szDismiss, const char* szReady,
+                    double* pdDismissed = nullptr)
+{
+    sXServer& x = Server();
+    Display* d = x.pDisplay;
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+    std::vector<std::string> aEnv;
+    for (char** p = environ; *p; ++p)
+        if (std::strncmp(*p, "DISPLAY=", 8) && std::strncmp(*p, "QT_QPA_PLATFORM=", 16) &&
+            std::strncmp(*p, "XDG_RUNTIME_DIR=", 16))
+            aEnv.push_back(*p);
+    aEnv.push_back("DISPLAY=" + x.sDisplay);
+    aEnv.push_back("QT_QPA_PLATFORM=xcb");
+    aEnv.push_back("XDG_RUNTIME_DIR=" + x.sRuntimeDir);
+    std::vector<char*> apEnv;
+    for (std::string& s : aEnv) apEnv.push_back(s.data());
+    apEnv.push_back(nullptr);
+    char* apArg[] = {const_cast<char*>(sProgram.c_str()), nullptr};
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t nPid;
+    int nSpawn = posix_spawn(&nPid, sProgram.c_str(), &fa, nullptr, apArg, apEnv.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (nSpawn != 0) return -1;
+
+    double dSeconds = -1;
+    auto tGiveUp = t0 + std::chrono::seconds(20);
+    while (dSeconds < 0 && std::chrono::steady_clock::now() < tGiveUp) {
+        if (!XPending(d)) {
+            pollfd p{ConnectionNumber(d), POLLIN, 0};
+            poll(&p, 1, 50);
+            continue;
+        }
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type != MapNotify) continue;
+        auto tMapped = std::chrono::steady_clock::now();
+        std::string sName = WindowName(d, e.xmap.window);
+        if (szDismiss && sName == szDismiss && x.pfnFakeKey) {
+            unsigned nCode = XKeysymToKeycode(d, XK_Escape);
+            x.pfnFakeKey(d, nCode, True, 0);
+            x.pfnFakeKey(d, nCode, False, 0);
+            XFlush(d);
+            if (pdDismissed) *pdDismissed = std::chrono::duration<double>(tMapped - t0).count();
+        } else if (!*szReady || sName == szReady) {
+            dSeconds = std::chrono::duration<double>(tMapped - t0).count();
+        }
+    }
+    kill(nPid, SIGTERM);
+    for (int n = 0; n < 100 && waitpid(nPid, nullptr, WNOHANG) == 0; ++n) usleep(20000);
+    if (waitpid(nPid, nullptr, WNOHANG) == 0) {
+        kill(nPid, SIGKILL);
+        waitpid(nPid, nullptr, 0);
+    }
+    return dSeconds;
+}
+
+void RunStartup(benchmark::State& state, const std::string& sProgram, const char* szDismiss, const char* szReady)
+{
+    if (!Server().pDisplay) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    if (access(sProgram.c_str(), X_OK) != 0) {
+        state.SkipWithError((sProgram + " is not installed").c_str());
+        return;
+    }
+    double dDismissed = 0;
+    for (auto _ : state) {
+        double dAt = 0;
+        double d = TimeToWindow(sProgram, szDismiss, szReady, &dAt);
+        dDismissed += dAt;
+        if (d < 0) {
+            state.SkipWithError("no window appeared");
+            break;
+        }
+        state.SetIterationTime(d);
+    }
+    // Where the time went: up to the welcome picture, and after it.
+    if (szDismiss && state.iterations())
+        state.counters["welcome_ms"] = 1e3 * dDismissed / (double)state.iterations();
+}
+
+void BM_StartupVantel(benchmark::State& state)
+{
+    RunStartup(state, OwnFolder() + "/vantel", "Welcome to Vantel.exe", "Vantel");
+}
+void BM_StartupGalculator(benchmark::State& state) { RunStartup(state, "/usr/bin/galculator", nullptr, ""); }
+BENCHMARK(BM_StartupVantel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_StartupGalculator)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+}  // namespace
