@@ -1,7 +1,8 @@
-// Image export beside its peers, measured in one run: ExportGif against
-// giflib's encoder on the same 8-bit pixels and against ImageMagick's
-// convert on the same picture; ExportBmp against a plain write of as many
-// bytes.
+// Image export beside its peers, measured in one run: the GIF writer against
+// giflib's encoder on the same 8-bit pixels into the same sinks (memory, a
+// file, the export's safe file), the whole GIF export against ImageMagick's
+// convert on the same picture, and ExportBmp against a plain write of as
+// many bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "graphio/bmpexport.h"
+#include "graphio/exportfile.h"
 #include "graphio/exportsink.h"
 #include "graphio/gifcolours.h"
 #include "graphio/gifexport.h"
@@ -83,16 +85,56 @@ long FileSize(const std::string& s)
     return stat(s.c_str(), &st) == 0 ? (long)st.st_size : -1;
 }
 
-class cCountingSink : public cByteSink {
+// The sinks both GIF encoders write to, picked by a benchmark argument:
+// 0 memory, 1 a stdio file (as giflib's own file output), 2 the export's
+// safe file (written beside the target, flushed to disk, renamed).
+enum { SINK_MEMORY, SINK_FILE, SINK_SAFE_FILE };
+
+class cVectorSink : public cByteSink {
 public:
-    unsigned Write(const void*, std::size_t n) override
+    cVectorSink() { m_a.reserve(4u << 20); }
+    unsigned Write(const void* p, std::size_t n) override
     {
-        m_nBytes += n;
+        m_a.insert(m_a.end(), (const std::uint8_t*)p, (const std::uint8_t*)p + n);
         return 1;
     }
-    std::size_t m_nBytes = 0;
+    std::vector<std::uint8_t> m_a;
 };
 
+class cStdioSink : public cByteSink {
+public:
+    explicit cStdioSink(const std::string& sPath) : m_pFile(std::fopen(sPath.c_str(), "wb")) {}
+    ~cStdioSink() { Close(); }
+    unsigned Write(const void* p, std::size_t n) override { return m_pFile && std::fwrite(p, 1, n, m_pFile) == n; }
+    unsigned Close()
+    {
+        unsigned bOk = m_pFile && std::fclose(m_pFile) == 0;
+        m_pFile = nullptr;
+        return bOk;
+    }
+
+private:
+    std::FILE* m_pFile;
+};
+
+// One encode into the chosen sink; the bytes written, or 0 on failure.
+template <class tEncode>
+std::size_t EncodeTo(int nSink, const std::string& sFile, tEncode encode)
+{
+    if (nSink == SINK_MEMORY) {
+        cVectorSink sink;
+        return encode(sink) ? sink.m_a.size() : 0;
+    }
+    if (nSink == SINK_FILE) {
+        cStdioSink sink(sFile);
+        return encode(sink) && sink.Close() ? (std::size_t)FileSize(sFile) : 0;
+    }
+    cExportFile sink;
+    return sink.Open(sFile.c_str()) && encode(sink) && sink.Commit() ? (std::size_t)FileSize(sFile) : 0;
+}
+
+// The whole export of the 24-bit picture: colour reduction, then the writer
+// into the safe file.
 void BM_ExportGif(benchmark::State& state)
 {
     bool bNoise = state.range(0);
@@ -108,47 +150,85 @@ void BM_ExportGif(benchmark::State& state)
 }
 BENCHMARK(BM_ExportGif)->Arg(0)->Arg(1)->ArgName("noise")->Unit(benchmark::kMillisecond);
 
-// The LZW coder and layout alone, into memory: what giflib is compared with.
+// The colour reduction alone.
+void BM_ReduceColours(benchmark::State& state)
+{
+    bool bNoise = state.range(0);
+    std::uint8_t abPalette[768];
+    for (auto _ : state) {
+        state.PauseTiming();
+        cDib dib = Picture(bNoise);
+        state.ResumeTiming();
+        if (!ReduceColours(dib, abPalette)) state.SkipWithError("reduction failed");
+    }
+}
+BENCHMARK(BM_ReduceColours)->Arg(0)->Arg(1)->ArgName("noise")->Unit(benchmark::kMillisecond);
+
+// The writer (LZW coder and layout) on the reduced pixels: what giflib's
+// encoder below is compared with, on the same sinks.
 void BM_WriteGif(benchmark::State& state)
 {
     const sIndexed& s = Indexed(state.range(0));
+    const int nSink = (int)state.range(1);
+    std::string sFile = ScratchPath("writegif.gif");
     sGifImage image;
     image.nWidth = image.nHeight = kSize;
     std::size_t nBytes = 0;
     for (auto _ : state) {
-        cCountingSink sink;
-        WriteGif(sink, image, s.abPalette, s.dib.aBits.data());
-        nBytes = sink.m_nBytes;
+        nBytes = EncodeTo(nSink, sFile, [&](cByteSink& sink) {
+            return WriteGif(sink, image, s.abPalette, s.dib.aBits.data()) == WRITEGIF_OK;
+        });
+        if (!nBytes) state.SkipWithError("write failed");
     }
     state.counters["bytes"] = (double)nBytes;
+    unlink(sFile.c_str());
 }
-BENCHMARK(BM_WriteGif)->Arg(0)->Arg(1)->ArgName("noise")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteGif)
+    ->ArgsProduct({{0, 1}, {SINK_MEMORY, SINK_FILE, SINK_SAFE_FILE}})
+    ->ArgNames({"noise", "sink"})
+    ->Unit(benchmark::kMillisecond);
+
+int GiflibToSink(GifFileType* pGif, const GifByteType* p, int n)
+{
+    return static_cast<cByteSink*>(pGif->UserData)->Write(p, (std::size_t)n) ? n : 0;
+}
 
 void BM_GiflibPutLine(benchmark::State& state)
 {
     const sIndexed& s = Indexed(state.range(0));
+    const int nSink = (int)state.range(1);
     std::string sFile = ScratchPath("giflib.gif");
     GifColorType aColour[256];
     for (int k = 0; k < 256; ++k) aColour[k] = GifColorType{s.abPalette[3 * k], s.abPalette[3 * k + 1], s.abPalette[3 * k + 2]};
     std::vector<GifPixelType> aRow(kSize);
+    std::size_t nBytes = 0;
     for (auto _ : state) {
-        int nError = 0;
-        GifFileType* pGif = EGifOpenFileName(sFile.c_str(), false, &nError);
-        ColorMapObject* pMap = GifMakeMapObject(256, aColour);
-        EGifPutScreenDesc(pGif, kSize, kSize, 8, 0, pMap);
-        EGifPutImageDesc(pGif, 0, 0, kSize, kSize, false, nullptr);
-        for (int y = 0; y < kSize; ++y) {
-            const std::uint8_t* p = s.dib.RowFromTop(y);
-            aRow.assign(p, p + kSize);
-            EGifPutLine(pGif, aRow.data(), kSize);
-        }
-        EGifCloseFile(pGif, &nError);
-        GifFreeMapObject(pMap);
+        nBytes = EncodeTo(nSink, sFile, [&](cByteSink& sink) {
+            int nError = 0;
+            GifFileType* pGif = EGifOpen(&sink, GiflibToSink, &nError);
+            if (!pGif) return false;
+            EGifSetGifVersion(pGif, false);
+            ColorMapObject* pMap = GifMakeMapObject(256, aColour);
+            bool bOk = EGifPutScreenDesc(pGif, kSize, kSize, 8, 0, pMap) == GIF_OK &&
+                       EGifPutImageDesc(pGif, 0, 0, kSize, kSize, false, nullptr) == GIF_OK;
+            for (int y = 0; bOk && y < kSize; ++y) {
+                const std::uint8_t* p = s.dib.RowFromTop(y);
+                aRow.assign(p, p + kSize);
+                bOk = EGifPutLine(pGif, aRow.data(), kSize) == GIF_OK;
+            }
+            bOk = EGifCloseFile(pGif, &nError) == GIF_OK && bOk;
+            GifFreeMapObject(pMap);
+            return bOk;
+        });
+        if (!nBytes) state.SkipWithError("giflib failed");
     }
-    state.counters["bytes"] = (double)FileSize(sFile);
+    state.counters["bytes"] = (double)nBytes;
     unlink(sFile.c_str());
 }
-BENCHMARK(BM_GiflibPutLine)->Arg(0)->Arg(1)->ArgName("noise")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GiflibPutLine)
+    ->ArgsProduct({{0, 1}, {SINK_MEMORY, SINK_FILE, SINK_SAFE_FILE}})
+    ->ArgNames({"noise", "sink"})
+    ->Unit(benchmark::kMillisecond);
 
 std::string WritePpm(bool bNoise)
 {

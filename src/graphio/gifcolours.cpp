@@ -1,6 +1,7 @@
 #include "graphio/gifcolours.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -53,26 +54,71 @@ std::uint16_t cGifColourTable::Find(std::uint8_t nBlue, std::uint8_t nGreen, std
 
 namespace {
 
-// One counting pass over the pixels in buffer order; 0 on overflow.
-unsigned CountPass(cGifColourTable& table, const cDib& dib)
+// A direct-mapped cache in front of the probe: masked colour (with a valid
+// bit) and its entry number. Many-colour pictures would otherwise walk the
+// index's clusters for nearly every pixel.
+struct sColourCache {
+    static constexpr unsigned kSize = 8192;
+    std::uint32_t anKey[kSize];
+    std::uint16_t anEntry[kSize];
+    void Clear() { std::memset(anKey, 0, sizeof anKey); }
+    static unsigned SlotOf(std::uint32_t nKey) { return (nKey * 2654435761u) >> 19; }
+};
+
+std::uint32_t MaskedKey(const cGifColourTable& table, const std::uint8_t* p)
 {
+    return 0x1000000u | (std::uint32_t)(p[0] & table.m_nBlueMask) | (std::uint32_t)(p[1] & table.m_nGreenMask) << 8 |
+           (std::uint32_t)(p[2] & table.m_nRedMask) << 16;
+}
+
+// One counting pass over the pixels in buffer order; 0 on overflow. While
+// fewer than 257 colours are met, each pixel's entry number also goes to
+// pEntries (8-bit rows like the result); *pbEntriesKept tells whether they
+// all fitted.
+unsigned CountPass(cGifColourTable& table, const cDib& dib, sColourCache& cache, std::uint8_t* pEntries,
+                   unsigned* pbEntriesKept)
+{
+    cache.Clear();
     std::uint32_t nStride = dib.Stride();
+    std::uint32_t nStride8 = (((std::uint32_t)dib.nWidth * 8 + 31) / 32) * 4;
+    unsigned bKeep = pEntries != nullptr;
+    const std::int32_t nWidth = dib.nWidth;
     for (std::int32_t y = 0; y < dib.nHeight; ++y) {
-        const std::uint8_t* p = dib.aBits.data() + (std::size_t)y * nStride;
-        // A repeat of the last pixel needs no lookup.
-        std::uint32_t nLastBgr = ~0u;
-        unsigned nLast = 0;
-        for (std::int32_t x = 0; x < dib.nWidth; ++x, p += 3) {
-            std::uint32_t nBgr = p[0] | (p[1] << 8) | ((std::uint32_t)p[2] << 16);
-            if (nBgr == nLastBgr) {
-                ++table.m_aEntry[nLast - 1].nCount;
-                continue;
+        const std::uint8_t* pRow = dib.aBits.data() + (std::size_t)y * nStride;
+        std::uint8_t* pOut = bKeep ? pEntries + (std::size_t)y * nStride8 : nullptr;
+        // Plots are long runs of one colour: one lookup and one count a run.
+        for (std::int32_t x = 0; x < nWidth;) {
+            const std::uint8_t* p = pRow + 3 * (std::size_t)x;
+            const std::uint32_t nBgr = p[0] | (p[1] << 8) | ((std::uint32_t)p[2] << 16);
+            std::int32_t xEnd = x + 1;
+            for (const std::uint8_t* q = p + 3; xEnd < nWidth; ++xEnd, q += 3)
+                if ((q[0] | (q[1] << 8) | ((std::uint32_t)q[2] << 16)) != nBgr) break;
+            std::uint32_t nRun = (std::uint32_t)(xEnd - x);
+            std::uint32_t nKey = MaskedKey(table, p);
+            unsigned nSlot = sColourCache::SlotOf(nKey);
+            unsigned nEntry;
+            if (cache.anKey[nSlot] == nKey) {
+                nEntry = cache.anEntry[nSlot];
+            } else {
+                // Count counts the run's first pixel itself.
+                unsigned n = table.Count(p[0], p[1], p[2]);
+                if (!n) return 0;
+                nEntry = n - 1;
+                --nRun;
+                cache.anKey[nSlot] = nKey;
+                cache.anEntry[nSlot] = (std::uint16_t)nEntry;
             }
-            nLast = table.Count(p[0], p[1], p[2]);
-            if (!nLast) return 0;
-            nLastBgr = nBgr;
+            table.m_aEntry[nEntry].nCount += nRun;
+            if (bKeep) {
+                if (nEntry > 255)
+                    bKeep = 0;
+                else
+                    std::memset(pOut + x, (int)nEntry, (std::size_t)(xEnd - x));
+            }
+            x = xEnd;
         }
     }
+    if (pbEntriesKept) *pbEntriesKept = bKeep;
     return 1;
 }
 
@@ -125,7 +171,7 @@ void ChoosePalette(cGifColourTable& table, std::uint8_t abPalette[768])
 
 // Rewrites the rows as 8-bit indices in the same buffer: an index never
 // lands beyond the pixel it replaces, so nothing unread is overwritten.
-void MapPixels(const cGifColourTable& table, cDib& dib)
+void MapPixels(const cGifColourTable& table, cDib& dib, sColourCache& cache)
 {
     std::uint32_t nStride24 = dib.Stride();
     std::uint32_t nStride8 = (((std::uint32_t)dib.nWidth * 8 + 31) / 32) * 4;
@@ -140,7 +186,13 @@ void MapPixels(const cGifColourTable& table, cDib& dib)
             std::uint32_t nBgr = pIn[0] | (pIn[1] << 8) | ((std::uint32_t)pIn[2] << 16);
             if (nBgr != nLastBgr) {
                 nLastBgr = nBgr;
-                nLastIndex = table.m_aEntry[table.Find(pIn[0], pIn[1], pIn[2])].nIndex;
+                std::uint32_t nKey = MaskedKey(table, pIn);
+                unsigned nSlot = sColourCache::SlotOf(nKey);
+                if (cache.anKey[nSlot] != nKey) {
+                    cache.anKey[nSlot] = nKey;
+                    cache.anEntry[nSlot] = table.Find(pIn[0], pIn[1], pIn[2]);
+                }
+                nLastIndex = table.m_aEntry[cache.anEntry[nSlot]].nIndex;
             }
             pOut[x] = nLastIndex;
         }
@@ -163,6 +215,17 @@ unsigned ReduceColours(cDib& dib, std::uint8_t abPalette[768], sGifReduction* pI
     cGifColourTable* pTable = new (std::nothrow) cGifColourTable;
     if (!pTable) return 0;
 
+    sColourCache* pCache = new (std::nothrow) sColourCache;
+    if (!pCache) {
+        delete pTable;
+        return 0;
+    }
+    // Room for the entry numbers of a picture of at most 256 colours, which
+    // then needs no second lookup per pixel (without it, the lookup it is).
+    std::uint32_t nStride8 = (((std::uint32_t)dib.nWidth * 8 + 31) / 32) * 4;
+    std::unique_ptr<std::uint8_t[]> pEntries(new (std::nothrow) std::uint8_t[(std::size_t)nStride8 * dib.nHeight]);
+    unsigned bEntriesKept = 0;
+
     if (pInfo) *pInfo = sGifReduction{};
     pTable->Reset(0xFF, 0xFF, 0xFF);
     for (;;) {
@@ -172,7 +235,7 @@ unsigned ReduceColours(cDib& dib, std::uint8_t abPalette[768], sGifReduction* pI
             pInfo->anBlueMask[pInfo->nPasses] = pTable->m_nBlueMask;
             ++pInfo->nPasses;
         }
-        if (CountPass(*pTable, dib)) break;
+        if (CountPass(*pTable, dib, *pCache, pEntries.get(), &bEntriesKept)) break;
         std::uint8_t nRed = pTable->m_nRedMask, nGreen = pTable->m_nGreenMask, nBlue = pTable->m_nBlueMask;
         pTable->Reset(nRed, nGreen, nBlue);
         CoarsenMasks(*pTable);
@@ -180,11 +243,26 @@ unsigned ReduceColours(cDib& dib, std::uint8_t abPalette[768], sGifReduction* pI
     if (pInfo) pInfo->nColours = pTable->m_nEntries;
 
     ChoosePalette(*pTable, abPalette);
-    MapPixels(*pTable, dib);
+    if (bEntriesKept) {
+        std::uint8_t abIndex[256] = {};
+        for (unsigned i = 0; i < pTable->m_nEntries; ++i) abIndex[i] = pTable->m_aEntry[i].nIndex;
+        // Into the picture's own buffer, rows now 8-bit and padded with 0.
+        std::uint8_t* pOut = dib.aBits.data();
+        for (std::int32_t y = 0; y < dib.nHeight; ++y) {
+            const std::uint8_t* pIn = pEntries.get() + (std::size_t)y * nStride8;
+            std::uint8_t* pRow = pOut + (std::size_t)y * nStride8;
+            for (std::int32_t x = 0; x < dib.nWidth; ++x) pRow[x] = abIndex[pIn[x]];
+            for (std::uint32_t x = (std::uint32_t)dib.nWidth; x < nStride8; ++x) pRow[x] = 0;
+        }
+        dib.aBits.resize((std::size_t)nStride8 * dib.nHeight);
+    } else {
+        MapPixels(*pTable, dib, *pCache);
+        dib.aBits.resize((std::size_t)nStride8 * dib.nHeight);
+    }
+    pEntries.reset();
     delete pTable;
+    delete pCache;
 
-    std::uint32_t nStride8 = (((std::uint32_t)dib.nWidth * 8 + 31) / 32) * 4;
-    dib.aBits.resize((std::size_t)nStride8 * dib.nHeight);
     dib.nBitCount = 8;
     dib.anMasks[0] = dib.anMasks[1] = dib.anMasks[2] = 0;
     for (unsigned k = 0; k < 256; ++k)
