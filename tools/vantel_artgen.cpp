@@ -882,13 +882,19 @@ void SavePng(const QImage& img, const QString& sRelative)
     Record(sRelative, sPath);
 }
 
-// The picture exactly as its PNG decodes, stored uncompressed ("VIMG",
+// The picture as its PNG decodes, stored uncompressed ("VIMG",
 // width, height, bytes per line and image format as 32-bit words, padded to
 // 32 bytes, then the rows), so that start-up shows it without decoding.
 void SaveDecoded(const QString& sPngRelative, const QString& sRelative)
 {
     const QString sPath = g_sOutDir + "/" + sRelative;
     QImage img(g_sOutDir + "/" + sPngRelative);
+    // An opaque picture is kept without its alpha channel: the same colours,
+    // but drawn as a plain copy instead of a blend.
+    bool bOpaque = true;
+    for (int y = 0; bOpaque && y < img.height(); ++y)
+        for (int x = 0; bOpaque && x < img.width(); ++x) bOpaque = qAlpha(img.pixel(x, y)) == 255;
+    if (bOpaque && img.format() != QImage::Format_RGB32) img = img.convertToFormat(QImage::Format_RGB32);
     QByteArray aBytes(32, '\0');
     const std::uint32_t anHead[5] = {0x474D4956u, (std::uint32_t)img.width(), (std::uint32_t)img.height(),
                                      (std::uint32_t)img.bytesPerLine(), (std::uint32_t)img.format()};

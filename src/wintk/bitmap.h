@@ -26,9 +26,10 @@ private:
     QImage* m_pImage;
 };
 
-// Picture resource nId as its PNG decodes. The build also stores it
-// decoded (":/bitmaps/<id>.img"), which is used without copying when
-// present; otherwise the PNG is decoded. Null when neither exists.
+// Picture resource nId with the colours its PNG decodes to. The build also
+// stores it decoded (":/bitmaps/<id>.img", without the alpha channel when
+// opaque), which is used without copying when present; otherwise the PNG is
+// decoded. Null when neither exists.
 QImage ArtworkImage(unsigned nId);
 
 // Loads bitmap resource nId (":/bitmaps/<id>.png") at its own size; null

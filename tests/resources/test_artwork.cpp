@@ -68,8 +68,8 @@ TEST(Artwork, DecodedFormIsThePngAndNeedsNoDecoding)
         QImage png(QString(":/bitmaps/%1.png").arg(nId));
         QImage img = ArtworkImage(nId);
         ASSERT_FALSE(png.isNull());
-        EXPECT_EQ(img.format(), png.format());
-        EXPECT_TRUE(img == png);
+        // An opaque picture may lose its alpha channel, never a colour.
+        EXPECT_TRUE(img.convertToFormat(QImage::Format_ARGB32) == png.convertToFormat(QImage::Format_ARGB32));
         // Shared with the resource data, not a copy of it.
         EXPECT_EQ((const void*)img.constBits(), (const void*)(res.data() + 32));
     }
