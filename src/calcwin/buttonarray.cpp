@@ -1,6 +1,7 @@
 #include "calcwin/buttonarray.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -193,7 +194,46 @@ void cButtonArray::OnMouseDown(int x, int y, unsigned nButtons)
             m_nDragged = i;
             return;
         }
+        if (Inside(rc, x, y)) {
+            // A click on the track moves the knob to that side, as a drag would.
+            int nMax = std::max(0, rc.right - rc.left - m_anKnobWidth[i]);
+            unsigned bRight = x >= rcKnob.right;
+            int nNew = bRight ? nMax : 0;
+            if (nNew == m_anKnobPos[i] || nMax == 0) return;
+            m_anKnobPos[i] = nNew;
+            DrawSwitchNow(i, nNew);
+            FireKey(m_nKeyCount + (std::uint32_t)i + 1, bRight);
+            return;
+        }
     }
+}
+
+void cButtonArray::SetKeyTips(const char* const* apszTips, unsigned nCount)
+{
+    m_apszTips = apszTips;
+    m_nTips = nCount;
+}
+
+unsigned cButtonArray::ToolTipAt(int x, int y, char* szText, unsigned nSize)
+{
+    unsigned nKey = 0, n = 0;
+    for (sListNode* p = m_aKeys.m_pHead; p && !nKey; p = p->pNext)
+        if (++n, Inside(cRectList::RectOf(p), x, y)) nKey = n;
+    n = m_nKeyCount;
+    for (sListNode* p = m_aSwitches.m_pHead; p && !nKey; p = p->pNext)
+        if (++n, Inside(cRectList::RectOf(p), x, y)) nKey = n;
+    if (!nKey || nKey > m_nTips || !m_apszTips[nKey - 1] || !szText || !nSize) return 0;
+    std::snprintf(szText, nSize, "%s", m_apszTips[nKey - 1]);
+    return 1;
+}
+
+void cButtonArray::MoveSwitch(unsigned nIndex, unsigned bRight)
+{
+    const sRect* pRc = SwitchRect((int)nIndex);
+    if (!pRc) return;
+    int nMax = std::max(0, pRc->right - pRc->left - m_anKnobWidth[nIndex]);
+    m_anKnobPos[nIndex] = bRight ? nMax : 0;
+    DrawSwitchNow((int)nIndex, m_anKnobPos[nIndex]);
 }
 
 void cButtonArray::OnMouseMove(int x, int y, unsigned nButtons)

@@ -45,6 +45,9 @@ public:
     int SwitchPosition(unsigned nIndex) const { return nIndex < MAX_SWITCHES ? m_anKnobPos[nIndex] : 0; }
     int SwitchKnobWidth(unsigned nIndex) const { return nIndex < MAX_SWITCHES ? m_anKnobWidth[nIndex] : 0; }
     int PressedKey() const { return m_nPressed; }
+    // Puts switch nIndex's knob at the left (0) or right (1) end and draws
+    // it there, firing nothing (the keyboard's switch moves).
+    void MoveSwitch(unsigned nIndex, unsigned bRight);
     // Rectangles by key number (1..) and by switch index (0..); null when none.
     const sRect* KeyRectOf(unsigned nKey) const { return nKey ? KeyRect((int)nKey - 1) : nullptr; }
     const sRect* SwitchRectOf(unsigned nIndex) const { return SwitchRect((int)nIndex); }
@@ -55,6 +58,11 @@ public:
     // one taken from the window. Null when there is none.
     cDC* DisplayDC();
     void ReleaseDisplayDC(cDC* pDC);
+
+    // Tooltips by key number (1.., switches after the keys); the texts are
+    // the owner's and must outlive the keypad.
+    void SetKeyTips(const char* const* apszTips, unsigned nCount);
+    unsigned ToolTipAt(int x, int y, char* szText, unsigned nSize) override;
 
     // Handlers.
     void OnPaint(cDC& rDC, const sRect& rcUpdate) override;
@@ -84,6 +92,8 @@ private:
     cRectList m_aSwitches;
     cRectList m_aDisplays;
     cDC* m_pPaintDC;
+    const char* const* m_apszTips = nullptr;
+    unsigned m_nTips = 0;
 
     const sRect* KeyRect(int nIndex) const;
     const sRect* SwitchRect(int nIndex) const;

@@ -7,6 +7,7 @@
 
 #include "calcwin/buttonarray.h"
 #include "calcwin/calc_menu.h"
+#include "calcwin/keyboard.h"
 #include "calcwin/keytable.h"
 #include "calcwin/menu_help.h"
 #include "engine/vantel.h"
@@ -219,6 +220,7 @@ unsigned cVantel::Create()
         m_pKeypad->SetSwitchBitmap(1013, SWITCH_FRAMES);
         for (const sSwitchDef& s : g_aSwitchTable)
             m_pKeypad->AddSwitch(s.nX, s.nY - m_nDisplayOffset, s.nWidth, s.nHeight, s.nKnobWidth, s.nInitialPos);
+        m_pKeypad->SetKeyTips(g_apszKeyboardTips, 32);
         m_pKeypad->Show();
         // The display text is drawn at the screen's resolution.
         m_pKeypad->UseScreenResolution();

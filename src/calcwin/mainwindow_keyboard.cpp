@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "calcwin/buttonarray.h"
+#include "calcwin/keyboard.h"
+#include "calcwin/keytable.h"
 #include "engine/vantel.h"
 
 namespace {
@@ -14,11 +16,46 @@ const sCharKey g_aCharKeys[] = {
     {13, 11}, {'e', 13}, {'*', 23}, {'+', 19}, {'-', 15}, {'/', 27},
     {'0', 28}, {'1', 24}, {'2', 25}, {'3', 26}, {'4', 20}, {'5', 21},
     {'6', 22}, {'7', 16}, {'8', 17}, {'9', 18}, {'.', 29},
+    // Keys without a character of their own (either letter case).
+    {'f', 4}, {'g', 5}, {'n', 12}, {'s', 8}, {'r', 9}, {' ', 30}, {'t', 1},
+    {'x', 6}, {'d', 7}, {'c', 14},
 };
+
+unsigned Lower(unsigned c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 }  // namespace
+
+const char* const g_apszKeyboardTips[32] = {
+    "Keyboard: t", nullptr, nullptr, "Keyboard: f", "Keyboard: g",
+    "Keyboard: x", "Keyboard: d", "Keyboard: s", "Keyboard: r", nullptr,
+    "Keyboard: Enter", "Keyboard: n", "Keyboard: e", "Keyboard: c",
+    "Keyboard: -", "Keyboard: 7", "Keyboard: 8", "Keyboard: 9",
+    "Keyboard: +", "Keyboard: 4", "Keyboard: 5", "Keyboard: 6",
+    "Keyboard: *", "Keyboard: 1", "Keyboard: 2", "Keyboard: 3",
+    "Keyboard: /", "Keyboard: 0", "Keyboard: .", "Keyboard: Space",
+    "Keyboard: o", "Keyboard: m",
+};
 
 void cVantel::TypeChar(unsigned nChar)
 {
+    if (nChar == 8) {
+        // Backspace takes back the last keyed character of a number.
+        if (!m_bRunning && !m_szKeystrokes[0] && EntryBackspace()) {
+            PlayWave(WAVE_CLICK);
+            PaintDisplay();
+        } else {
+            PlayWave(WAVE_REJECT);
+        }
+        return;
+    }
+    // The two switches: o moves OFF/ON, m moves PRGM/RUN to the other side.
+    if ((Lower(nChar) == 'o' || Lower(nChar) == 'm') && m_pKeypad) {
+        unsigned nIndex = Lower(nChar) == 'o' ? 0 : 1;
+        KeyRecord rec{KEY_COUNT + nIndex + 1, m_pKeypad->SwitchPosition(nIndex) > 0 ? 0u : 1u};
+        m_pKeypad->MoveSwitch(nIndex, rec.nState);
+        OnKey(&rec);
+        return;
+    }
+    nChar = nChar == 'E' ? 'e' : Lower(nChar);
     if (nChar == 27) {
         if (m_bRunning) {
             m_bRunning = 0;

@@ -20,6 +20,15 @@ unsigned cVantel::EnterChar(char c)
     cCNumeric cNumeric;
     unsigned bNewNumber = m_szMantissa[0] == 0;
     if (!m_bProgMode) {
+        if (bNewNumber) {
+            const double* apd[4] = {&m_dX, &m_dY, &m_dZ, &m_dT};
+            const char* apsz[4] = {m_szX, m_szY, m_szZ, m_szT};
+            for (unsigned i = 0; i < 4; i++) {
+                m_adEntryStack[i] = *apd[i];
+                std::snprintf(m_aszEntryStack[i], sizeof m_aszEntryStack[i], "%s", apsz[i]);
+            }
+            m_bEntryStackLift = m_bStackLift;
+        }
         if (m_bStackLift && bNewNumber) LiftStack();
         m_bStackLift = 1;
     }
@@ -94,4 +103,42 @@ unsigned cVantel::ShowEntryInX(const char* szEntry, double dValue, const char* s
     }
     std::strcpy(m_szDisplay, m_szX);
     return 1;
+}
+
+unsigned cVantel::EntryBackspace()
+{
+    if (!m_szMantissa[0]) return 0;
+    cCNumeric cNumeric;
+    if (m_szExponent[0]) {
+        // The exponent digits shift back; with none keyed, EEX itself goes.
+        if (m_szExponent[2] != '0' || m_szExponent[3] != '0') {
+            m_szExponent[3] = m_szExponent[2];
+            m_szExponent[2] = '0';
+        } else {
+            m_szExponent[0] = 0;
+        }
+    } else {
+        m_szMantissa[std::strlen(m_szMantissa) - 1] = 0;
+    }
+    if (!m_szExponent[0] && std::strlen(m_szMantissa) <= 1) {
+        // Nothing keyed is left.
+        EndEntry();
+        if (m_bProgMode) return DeleteCurrentLine();
+        double* apd[4] = {&m_dX, &m_dY, &m_dZ, &m_dT};
+        char* apsz[4] = {m_szX, m_szY, m_szZ, m_szT};
+        for (unsigned i = 0; i < 4; i++) {
+            *apd[i] = m_adEntryStack[i];
+            std::snprintf(apsz[i], 18, "%s", m_aszEntryStack[i]);
+        }
+        m_bStackLift = m_bEntryStackLift;
+        std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", m_szX);
+        return 1;
+    }
+    char szEntry[18];
+    ComposeEntry(szEntry);
+    double dValue = std::strtod(szEntry, nullptr);
+    if (m_bProgMode) return ReplaceNumberLine(szEntry);
+    const char* szClamp = EntryClamp(dValue);
+    if (szClamp) std::strcpy(szEntry, szClamp);
+    return ShowEntryInX(szEntry, dValue, szClamp);
 }

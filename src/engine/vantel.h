@@ -145,6 +145,14 @@ public:
     unsigned ShowEntryInX(const char* szEntry, double dValue, const char* szClamp);
     // Empties the entry buffers (callers re-render m_szX).
     void EndEntry();
+    // Backspace: takes back the last keyed character of the number being
+    // keyed; with nothing left the entry ends, X and the stack as before it
+    // began (program mode: the number line goes). 0 outside entry.
+    unsigned EntryBackspace();
+    // The stack when the number being keyed began, for Backspace.
+    double m_adEntryStack[4] = {};
+    char m_aszEntryStack[4][18] = {};
+    unsigned m_bEntryStackLift = 0;
 
     // ===== handler helpers =================================================
     // The validation and program-mode paths of an instruction without

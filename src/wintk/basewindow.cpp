@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimerEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWidget>
 #include "wintk/accel.h"
 #include "wintk/alloc.h"
@@ -151,6 +153,19 @@ protected:
         if (m & Qt::ShiftModifier) n |= MK_SHIFT;
         if (m & Qt::ControlModifier) n |= MK_CONTROL;
         return n;
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip && m_pOwner) {
+            auto* pHelp = static_cast<QHelpEvent*>(e);
+            char sz[256] = "";
+            if (m_pOwner->ToolTipAt(pHelp->pos().x(), pHelp->pos().y(), sz, sizeof sz) && sz[0])
+                QToolTip::showText(pHelp->globalPos(), QString::fromUtf8(sz), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QWidget::event(e);
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -727,3 +742,5 @@ void cBaseWindow::UseScreenResolution()
         p->update();
     }
 }
+
+unsigned cBaseWindow::ToolTipAt(int, int, char*, unsigned) { return 0; }

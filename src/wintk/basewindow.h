@@ -197,6 +197,9 @@ public:
     virtual void OnKillFocus(cBaseWindow* pGaining);
     // Minimised (1) or restored / maximised (0) by the user or the toolkit.
     virtual void OnMinimise(unsigned bMinimised);
+    // The tooltip for the point (client coordinates): 1 with the text in
+    // szText, 0 for none.
+    virtual unsigned ToolTipAt(int x, int y, char* szText, unsigned nSize);
 
     // Live toolkit widgets (forwarding windows) of this process; for checks.
     static unsigned LiveWindowCount();

@@ -50,21 +50,32 @@ protected:
     cButtonArray* m_pKeypad = nullptr;
 };
 
-TEST_F(Keypad, KeysAndSwitchesSitWhereTheTableSays)
+TEST_F(Keypad, KeysAndSwitchesAreDrawnWhereTheTableSays)
 {
     ASSERT_EQ(m_pKeypad->KeyCount(), 30u);
     ASSERT_EQ(m_pKeypad->SwitchCount(), 2u);
     const int nOffset = m_pCalc->m_nDisplayOffset;
+    const QImage picture = KeypadPicture();
+    const QImage keys = QImage(":/bitmaps/1012.png").convertToFormat(QImage::Format_RGB32);
+    const QImage switches = QImage(":/bitmaps/1013.png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(keys.isNull());
     for (const sKeyDef& k : g_aKeyTable) {
-        const sRect* p = m_pKeypad->KeyRectOf(k.nKey);
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->left, k.nX);
-        EXPECT_EQ(p->top, k.nY - nOffset);
-        EXPECT_EQ(p->right - p->left, k.nWidth);
-        EXPECT_EQ(p->bottom - p->top, k.nHeight);
+        // The released image of the key sits at the table's place, and a
+        // click there is that key.
+        QImage shown = picture.copy(k.nX, k.nY - nOffset, k.nWidth, k.nHeight);
+        EXPECT_EQ(shown, keys.copy(KeyImageOffset(k.nKey), 0, k.nWidth, k.nHeight)) << "key " << k.nKey;
+        m_Rec.aKeys.clear();
+        MouseDown(k.nX + k.nWidth / 2, k.nY - nOffset + k.nHeight / 2);
+        MouseUp(k.nX + k.nWidth / 2, k.nY - nOffset + k.nHeight / 2);
+        ASSERT_EQ(m_Rec.aKeys.size(), 2u);
+        EXPECT_EQ(m_Rec.aKeys[0].nKey, k.nKey);
     }
-    EXPECT_EQ(m_pKeypad->SwitchPosition(0), 0);
-    EXPECT_EQ(m_pKeypad->SwitchPosition(1), 12);
+    const int anFrame[2] = {0, SWITCH_FRAMES - 1};   // OFF at the left, RUN at the right
+    for (unsigned i = 0; i < 2; i++) {
+        const sSwitchDef& s = g_aSwitchTable[i];
+        QImage shown = picture.copy(s.nX, s.nY - nOffset, s.nWidth, s.nHeight);
+        EXPECT_EQ(shown, switches.copy((int)i * s.nWidth, anFrame[i] * s.nHeight, s.nWidth, s.nHeight)) << "switch " << i;
+    }
 }
 
 TEST_F(Keypad, ClickOnAKeyFiresPressThenRelease)
@@ -165,15 +176,42 @@ TEST_F(Keypad, OtherButtonDoesNotEndAPressOrADrag)
     EXPECT_EQ(m_pKeypad->DraggedSwitch(), -1);
 }
 
-TEST_F(Keypad, ClickBesideAKnobDoesNothing)
+TEST_F(Keypad, ClickOnTheTrackMovesTheKnobToThatSide)
 {
-    const sRect* p = m_pKeypad->SwitchRectOf(0);
-    // Knob of switch 31 covers 0..24; the right end of the switch is bare.
-    MouseDown(p->right - 3, p->top + 5);
-    MouseMove(p->left, p->top + 5);
-    MouseUp(p->left, p->top + 5);
+    const QImage strip(":/bitmaps/1013.png");
+    ASSERT_FALSE(strip.isNull());
+    struct {
+        unsigned nSwitch;
+        int nClickX;       // from the switch's left edge, on the bare track
+        unsigned nState;
+        int nStored;
+    } aCases[] = {{0, 33, 1, 12}, {0, 3, 0, 0}, {1, 3, 0, 0}, {1, 33, 1, 12}};
+    for (auto& c : aCases) {
+        m_Rec.aKeys.clear();
+        const sRect* p = m_pKeypad->SwitchRectOf(c.nSwitch);
+        MouseDown(p->left + c.nClickX, p->top + 5);
+        MouseUp(p->left + c.nClickX, p->top + 5);
+        ASSERT_EQ(m_Rec.aKeys.size(), 1u) << c.nSwitch << " at " << c.nClickX;
+        EXPECT_EQ(m_Rec.aKeys[0].nKey, KEY_COUNT + c.nSwitch + 1);
+        EXPECT_EQ(m_Rec.aKeys[0].nState, c.nState);
+        EXPECT_EQ(m_pKeypad->SwitchPosition(c.nSwitch), c.nStored);
+        EXPECT_EQ(m_pKeypad->DraggedSwitch(), -1);
+        // The knob is drawn at its new end: the switch shows that end's frame.
+        const int w = p->right - p->left, h = p->bottom - p->top;
+        const int nFrame = c.nStored ? SWITCH_FRAMES - 1 : 0;
+        QImage frame = strip.copy(c.nSwitch * w, nFrame * h, w, h).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(KeypadPicture().copy(p->left, p->top, w, h), frame) << c.nSwitch;
+    }
+    // The calculator followed: stack shown, program mode entered and left.
+    EXPECT_EQ(m_pCalc->m_bShowStack, 0u);
+    EXPECT_EQ(m_pCalc->m_bProgMode, 0u);
+    // A click on the knob itself starts a drag and fires nothing.
+    m_Rec.aKeys.clear();
+    int kx, ky;
+    KnobAt(1, kx, ky);
+    MouseDown(kx + 5, ky + 4);
+    MouseUp(kx + 5, ky + 4);
     EXPECT_TRUE(m_Rec.aKeys.empty());
-    EXPECT_EQ(m_pKeypad->DraggedSwitch(), -1);
 }
 
 struct sDragCase {
@@ -255,6 +293,41 @@ TEST_F(Keypad, SecondImageBitmapIsRefused)
 {
     EXPECT_EQ(m_pKeypad->SetKeyBitmap(1012), 0u);
     EXPECT_EQ(m_pKeypad->SetSwitchBitmap(1013, 14), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using KeypadTips = cCalcWindowTest;
+
+TEST_F(KeypadTips, KeysTellTheirKeyboardCharacter)
+{
+    cButtonArray* pPad = m_pCalc->m_pKeypad;
+    char sz[64];
+    struct {
+        unsigned nKey;
+        const char* szTip;
+        char cTyped;   // typing it acts as the key: checked through the pending prefix or last op
+        const char* szKeystrokes;
+    } aCases[] = {{K_STO, "Keyboard: s", 's', "STO "}, {K_F, "Keyboard: f", 'f', "f "},
+                  {K_RCL, "Keyboard: r", 'r', "RCL "}, {K_G, "Keyboard: g", 'g', "g "}};
+    for (auto& c : aCases) {
+        int x, y;
+        KeyCentre(c.nKey, x, y);
+        ASSERT_EQ(pPad->ToolTipAt(x, y, sz, sizeof sz), 1u);
+        EXPECT_STREQ(sz, c.szTip);
+        TypeKey(0, std::string(1, c.cTyped).c_str());
+        EXPECT_STREQ(m_pCalc->m_szKeystrokes, c.szKeystrokes);
+        TypeKey(Qt::Key_Return, "\r");
+    }
+    const sRect* p = pPad->SwitchRectOf(1);
+    ASSERT_EQ(pPad->ToolTipAt(p->left + 2, p->top + 2, sz, sizeof sz), 1u);
+    EXPECT_STREQ(sz, "Keyboard: m");
+    int x, y;
+    KeyCentre(K_GSB, x, y);
+    EXPECT_EQ(pPad->ToolTipAt(x, y, sz, sizeof sz), 0u);   // no character
+    EXPECT_EQ(pPad->ToolTipAt(2, 2, sz, sizeof sz), 0u);   // the bezel
 }
 
 }  // namespace

@@ -82,9 +82,113 @@ TEST_F(MainWindow, TypedCharactersPressAndReleaseTheirKeys)
 
 TEST_F(MainWindow, CharacterWithoutKeyOnlyBeeps)
 {
-    TypeKey(Qt::Key_X, "x");
+    TypeKey(Qt::Key_Q, "q");
     EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_REJECT});
     EXPECT_STREQ(m_pCalc->m_szLastOp, "");
+}
+
+TEST_F(MainWindow, LettersAndSpaceAreTheKeysWithoutACharacter)
+{
+    struct {
+        const char* szTyped;
+        const char* szKeystrokes;   // pending afterwards
+        const char* szLastOp;       // or the last operation
+    } aCases[] = {
+        {"f", "f ", ""},       {"G", "g ", ""},      {"s", "STO ", ""},  {"R", "RCL ", ""},
+        {"n", "", "CHS"},      {"x", "", "x<>y"},    {"d", "", "Rolldown"}, {"c", "", "CLX"},
+        {"t", "", "SST"},      {" ", "", "R/S"},     {"f 1", "", "INT"},
+    };
+    for (auto& c : aCases) {
+        m_pCalc->m_szLastOp[0] = 0;
+        for (const char* p = c.szTyped; *p; p++)
+            if (*p != ' ' || !p[1]) TypeKey(0, std::string(1, *p).c_str());
+        EXPECT_STREQ(m_pCalc->m_szKeystrokes, c.szKeystrokes) << "'" << c.szTyped << "'";
+        EXPECT_STREQ(m_pCalc->m_szLastOp, c.szLastOp) << "'" << c.szTyped << "'";
+        TypeKey(Qt::Key_Return, "\r");
+    }
+    // 3 ENTER 4 x: the swap; E is EEX as e is.
+    Keys("CLX 3 ENTER 4");
+    TypeKey(Qt::Key_X, "x");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 3);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dY, 4);
+    TypeKey(Qt::Key_2, "2");
+    TypeKey(Qt::Key_E, "E");
+    TypeKey(Qt::Key_3, "3");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 2000);
+}
+
+TEST_F(MainWindow, LettersMoveTheSwitchesAndTheirKnobs)
+{
+    cButtonArray* pPad = m_pCalc->m_pKeypad;
+    TypeKey(Qt::Key_O, "o");
+    EXPECT_EQ(m_pCalc->m_bShowStack, 1u);
+    EXPECT_GT(pPad->SwitchPosition(0), 0);
+    TypeKey(Qt::Key_M, "m");
+    EXPECT_EQ(m_pCalc->m_bProgMode, 1u);
+    EXPECT_EQ(pPad->SwitchPosition(1), 0);
+    TypeKey(Qt::Key_M, "M");
+    EXPECT_EQ(m_pCalc->m_bProgMode, 0u);
+    EXPECT_GT(pPad->SwitchPosition(1), 0);
+    TypeKey(Qt::Key_O, "o");
+    EXPECT_EQ(m_pCalc->m_bShowStack, 0u);
+    EXPECT_EQ(pPad->SwitchPosition(0), 0);
+    // A switch moved by hand and then by key stays in step.
+    const sRect* p = pPad->SwitchRectOf(0);
+    MouseDown(p->right - 3, p->top + 5);
+    MouseUp(p->right - 3, p->top + 5);
+    EXPECT_EQ(m_pCalc->m_bShowStack, 1u);
+    TypeKey(Qt::Key_O, "o");
+    EXPECT_EQ(m_pCalc->m_bShowStack, 0u);
+}
+
+TEST_F(MainWindow, BackspaceTakesBackTheLastKeyedCharacter)
+{
+    auto Back = [&] { TypeKey(Qt::Key_Backspace, "\b"); };
+    // After ENTER the entry overwrites X; taking it all back shows X again.
+    Keys("7 ENTER 1 2 . 5");
+    Back();
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 12.");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 12);
+    Back();
+    Back();
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 1.");
+    Back();
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 7.00");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 7);
+    Keys("5");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 5);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dY, 7);   // no lift, as before the entry
+    // After an operation the entry lifted the stack: taking it back drops it.
+    Keys("+ 4");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dY, 12);
+    Back();
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 12);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dY, 0);
+    Keys("3");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dY, 12);
+    // Exponent digits go one by one, then EEX itself.
+    Keys("EEX 2 5");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 3e25);
+    Back();
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 3e2);
+    Back();
+    Back();
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 3.");
+    // Outside entry it is rejected as before.
+    Keys("ENTER");
+    m_Platform.ClearCalls();
+    Back();
+    EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_REJECT});
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 3);
+    // In program mode the number line shrinks, and goes with its last digit.
+    Release(SW_PRGM);
+    Keys("4 2");
+    EXPECT_STREQ(m_pCalc->m_aProgLine[1].szMnemonic, "+42.");
+    Back();
+    EXPECT_STREQ(m_pCalc->m_aProgLine[1].szMnemonic, "+4.");
+    Back();
+    EXPECT_STREQ(m_pCalc->m_aProgLine[1].szMnemonic, "R/S");
+    EXPECT_EQ(m_pCalc->m_nCurLine, 0u);
 }
 
 TEST_F(MainWindow, HidingTheToolbarMovesTheKeypadUp)
