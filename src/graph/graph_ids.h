@@ -11,6 +11,7 @@ enum : unsigned {
     IDM_KURVO_AUTORANGE = 15576,
     IDM_KURVO_LEGEND = 15593,
     IDM_KURVO_GRID = 15594,
+    IDM_KURVO_SMOOTHLINES = 15595,
 
     // The plot area's popup menu.
     IDM_POPUP_REFORMATPLOT = 15701,

@@ -47,6 +47,7 @@ unsigned PrintPage(cKurvoBox& rBox, cPrinterDC& rDC, cFont* pFont, const sRect& 
     const cKurvoBox::sGeometry window = rBox.Geometry();
     rBox.Layout(rDC, rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
     rDC.FillRect(rcPage, rBox.m_hBackBrush);
+    rDC.SetSmoothing(rBox.m_bSmoothLines);
     rBox.DrawGraph(rDC);
     if (rBox.m_bLegend) rBox.DrawLegendTable(rDC, rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
     rBox.SetGeometry(window);

@@ -10,6 +10,7 @@
 #include "wintk/accel.h"
 #include "wintk/alloc.h"
 #include "wintk/application.h"
+#include "wintk/listbox.h"
 #include "wintk/icons.h"
 #include "wintk/menu.h"
 #include "wintk/msgbox.h"
@@ -128,6 +129,15 @@ void cKurvo::ToggleGrid()
     m_pBox->Invalidate();
 }
 
+void cKurvo::ToggleSmoothLines()
+{
+    if (!m_pBox) return;
+    m_pBox->m_bSmoothLines = !m_pBox->m_bSmoothLines;
+    if (cMenu* p = GetMenu()) p->CheckItem(IDM_KURVO_SMOOTHLINES, m_pBox->m_bSmoothLines);
+    m_pBox->Invalidate();
+    if (m_pBox->m_pLegendList) m_pBox->m_pLegendList->Invalidate();
+}
+
 void cKurvo::OnCommand(unsigned nId, unsigned)
 {
     switch (nId) {
@@ -146,6 +156,7 @@ void cKurvo::OnCommand(unsigned nId, unsigned)
     case IDM_KURVO_COPYGRAPH: CopyGraph(m_pBox); return;
     case IDM_KURVO_LEGEND: ToggleLegend(); return;
     case IDM_KURVO_GRID: ToggleGrid(); return;
+    case IDM_KURVO_SMOOTHLINES: ToggleSmoothLines(); return;
     case IDM_KURVO_STATUSBAR: ToggleStatusBar(); return;
     case IDM_KURVO_HELP: ShowHelp(); return;
     case IDM_KURVO_ABOUT: ShowAbout(); return;

@@ -80,6 +80,7 @@ public:
     void ToggleStatusBar();
     void ToggleLegend();
     void ToggleGrid();
+    void ToggleSmoothLines();
     void ShowHelp();
     void ShowAbout();
     void ShowFileName();

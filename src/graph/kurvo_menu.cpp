@@ -33,6 +33,7 @@ const sStringEntry g_aKurvoHelp[] = {
     {IDM_KURVO_DELETELINE, "Deletes one of the data lines (data sets)"},
     {IDM_KURVO_LEGEND, "Shows/Hides the graph legend"},
     {IDM_KURVO_GRID, "Shows/Hides graph gridlines"},
+    {IDM_KURVO_SMOOTHLINES, "Draws lines and markers smoothly on screen and in prints"},
     {IDM_KURVO_STATUSBAR, "Shows/Hides the status bar"},
     {IDM_KURVO_HELP, "Displays the on-line documentation"},
     {IDM_KURVO_ABOUT, "Displays program info, version #, and copyright"},
@@ -120,6 +121,7 @@ cMenu* CreateKurvoMenu()
     if (cMenu* p = pBar->AppendPopup("&View")) {
         p->AppendItem(IDM_KURVO_LEGEND, "&Legend");
         p->AppendItem(IDM_KURVO_GRID, "&Grid");
+        p->AppendItem(IDM_KURVO_SMOOTHLINES, "S&mooth Lines");
         p->AppendItem(IDM_KURVO_STATUSBAR, "&Status Bar", MF_CHECKED);
     }
     if (cMenu* p = pBar->AppendPopup("&Help")) {

@@ -194,6 +194,11 @@ public:
     std::uint32_t m_nBmpBits;
     std::uint32_t m_nGifBits;
 
+    // View > Smooth Lines: lines and markers antialiased on screen and in
+    // prints (never in BMP and GIF images, whose colour tables depend on
+    // the aliased pixels).
+    unsigned m_bSmoothLines = 0;
+
     unsigned m_bDeferLayout = 0;
     unsigned m_bLayoutStale = 0;
     // Widths of the window's tick labels at their last layout, in the font

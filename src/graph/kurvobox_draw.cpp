@@ -191,7 +191,9 @@ void cKurvoBox::OnPaint(cDC& rDC, const sRect& rcUpdate)
     FlushLayout();
     rDC.FillRect(rcUpdate, m_hBackBrush);
     cFont* pOldFont = rDC.SelectFont(m_hFont);
+    const unsigned bWasSmooth = rDC.SetSmoothing(m_bSmoothLines);
     DrawGraph(rDC);
+    rDC.SetSmoothing(bWasSmooth);
     if (m_nMarkedSet) {
         DrawMarkCross(rDC);
         DrawReadout(rDC, m_szReadout, m_crText);
@@ -208,6 +210,7 @@ void cKurvoBox::DrawAppendedPoint(unsigned k)
     const std::uint32_t n = p->m_nPoints;
     int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);
+    pDC->SetSmoothing(m_bSmoothLines);
     if (ValidType(p->m_nType) == GT_SCATTER || n == 1) {
         DrawMarkers(*pDC, p, n - 1, 1, 2);
     } else {

@@ -57,6 +57,7 @@ void cKurvoBox::DrawLegendItem(const sDrawItem& rItem)
         rDC.Polyline(apt, 5);
     }
     rDC.SelectPen(p->m_hPen);
+    rDC.SetSmoothing(m_bSmoothLines);
     rDC.MoveTo(rc.left + 5, nMidY);
     rDC.LineTo(rc.left + nSampleLen + 5, nMidY);
     if (rItem.szData) rDC.TextOut(rc.left + nSampleLen + 10, rc.top, rItem.szData);

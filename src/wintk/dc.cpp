@@ -261,6 +261,14 @@ unsigned cDC::SetTextAlign(unsigned nAlign)
     return nOld;
 }
 
+unsigned cDC::SetSmoothing(unsigned bSmooth)
+{
+    if (!m_pImpl) return 0;
+    unsigned bOld = m_pImpl->st.bSmooth;
+    m_pImpl->st.bSmooth = bSmooth ? 1 : 0;
+    return bOld;
+}
+
 int cDC::SetROP2(int nMode)
 {
     if (!m_pImpl) return 0;

@@ -1,5 +1,5 @@
 // cDC: a device context in the old graphics-interface terms over the
-// toolkit's painter. It draws aliased (no antialiasing), keeps its own
+// toolkit's painter. It draws aliased unless asked to smooth, keeps its own
 // selected pen, brush and font, text colour, background mode and colour,
 // text alignment, raster mode, clip rectangle and current position, and can
 // save and restore them. Coordinates are device pixels with the origin at the
@@ -7,7 +7,9 @@
 //
 // Edges follow the platform's rules: a line or polyline leaves out its last
 // point, FillRect and filled shapes cover left..right-1 x top..bottom-1, and
-// Rectangle outlines its pixels inside that box.
+// Rectangle outlines its pixels inside that box. A 1-pixel pen is one
+// device-independent pixel wide: on a surface with more pixels per unit
+// (a scaled screen) it covers as many device pixels.
 #pragma once
 #include <cstdint>
 #include "wintk/wintypes.h"
@@ -107,6 +109,10 @@ public:
     int GetBkMode() const;
     unsigned SetTextAlign(unsigned nAlign);
     int SetROP2(int nMode);          // R2_COPYPEN or R2_NOTXORPEN (others as listed)
+    // Lines, polylines and polygons drawn antialiased (1) or aliased (0,
+    // the default); rectangles, pixels and text stay as they are. Returns
+    // the previous setting; saved and restored with the state.
+    unsigned SetSmoothing(unsigned bSmooth);
 
     // Saves the attributes, selected objects, clip and position; returns the
     // new save level (1, 2, ...) or 0. RestoreDC(n) returns to level n; a

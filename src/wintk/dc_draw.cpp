@@ -48,13 +48,22 @@ QList<qreal> DashPattern(int nStyle)
     }
 }
 
-QPen MakePen(const cPen& pen, tColorRef cr, unsigned bSolidOnly)
+// Device pixels of one drawing unit: 2 on a surface at twice the density.
+int DevicePixelsPerUnit(const sDCImpl& d)
+{
+    const QPaintDevice* p = d.pPainter ? d.pPainter->device() : nullptr;
+    const int n = p ? (int)(p->devicePixelRatioF() + 0.5) : 1;
+    return n > 1 ? n : 1;
+}
+
+QPen MakePen(const cPen& pen, tColorRef cr, unsigned bSolidOnly, int nUnit)
 {
     if (pen.m_nStyle == PS_NULL) return QPen(Qt::NoPen);
     if (pen.m_nWidth > 1) return QPen(ToQColor(cr), pen.m_nWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    // Width 0 is the cosmetic 1-pixel pen; a flat cap leaves out the last
-    // point of each line as the platform does.
-    QPen q(ToQColor(cr), 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // The cosmetic pen of one unit (width 0 is one device pixel); a flat
+    // cap leaves out the last point of each line as the platform does.
+    QPen q(ToQColor(cr), nUnit > 1 ? nUnit : 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    q.setCosmetic(true);
     if (!bSolidOnly && pen.m_nStyle != PS_SOLID) q.setDashPattern(DashPattern(pen.m_nStyle));
     return q;
 }
@@ -69,7 +78,7 @@ unsigned Begin(sDCImpl& d, unsigned bFill)
     QPainter::CompositionMode mode = ModeFor(d, d.st.nRop, &bForced, &crForced);
     d.pPainter->setCompositionMode(mode);
     d.pPainter->setBackgroundMode(Qt::TransparentMode);
-    d.pPainter->setPen(MakePen(d.st.pen, bForced ? crForced : d.st.pen.m_crColour, 0));
+    d.pPainter->setPen(MakePen(d.st.pen, bForced ? crForced : d.st.pen.m_crColour, 0, DevicePixelsPerUnit(d)));
     if (bFill && d.st.brush.m_nStyle == BS_SOLID)
         d.pPainter->setBrush(ToQColor(bForced ? crForced : d.st.brush.m_crColour));
     else
@@ -89,12 +98,35 @@ void Stroke(sDCImpl& d, F draw)
 {
     if (NeedsGapFill(d)) {
         QPen penSaved = d.pPainter->pen();
-        d.pPainter->setPen(MakePen(d.st.pen, d.st.crBk, 1));
+        d.pPainter->setPen(MakePen(d.st.pen, d.st.crBk, 1, DevicePixelsPerUnit(d)));
         draw();
         d.pPainter->setPen(penSaved);
     }
     draw();
 }
+
+// Smoothing for one drawing call: antialiased, with pixel centres on the
+// integer coordinates so straight lines stay one pixel wide.
+class cSmoothScope {
+public:
+    explicit cSmoothScope(sDCImpl& d) : m_pPainter(d.st.bSmooth && d.pPainter ? d.pPainter : nullptr)
+    {
+        if (!m_pPainter) return;
+        m_pPainter->setRenderHint(QPainter::Antialiasing, true);
+        m_pPainter->translate(0.5, 0.5);
+    }
+    ~cSmoothScope()
+    {
+        if (!m_pPainter) return;
+        m_pPainter->translate(-0.5, -0.5);
+        m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+    }
+    cSmoothScope(const cSmoothScope&) = delete;
+    cSmoothScope& operator=(const cSmoothScope&) = delete;
+
+private:
+    QPainter* m_pPainter;
+};
 
 QPolygon ToPolygon(const sPoint* a, int n)
 {
@@ -122,6 +154,7 @@ unsigned cDC::LineTo(int x, int y)
     m_pImpl->st.ptCur = {x, y};
     if (pt0.x == x && pt0.y == y) return 1;   // an empty line draws nothing
     if (!Begin(*m_pImpl, 0)) return 1;
+    cSmoothScope smooth(*m_pImpl);
     Stroke(*m_pImpl, [&] { m_pImpl->pPainter->drawLine(pt0.x, pt0.y, x, y); });
     return 1;
 }
@@ -130,6 +163,7 @@ unsigned cDC::Polyline(const sPoint* aPoints, int nCount)
 {
     if (!m_pImpl || !aPoints || nCount < 2) return 0;
     if (!Begin(*m_pImpl, 0)) return 1;
+    cSmoothScope smooth(*m_pImpl);
     QPolygon poly = ToPolygon(aPoints, nCount);
     Stroke(*m_pImpl, [&] { m_pImpl->pPainter->drawPolyline(poly); });
     return 1;
@@ -141,6 +175,7 @@ unsigned cDC::PolyPolyline(const sPoint* aPoints, const std::uint32_t* anCounts,
     for (int i = 0; i < nPolys; i++)
         if (anCounts[i] < 2) return 0;
     if (!Begin(*m_pImpl, 0)) return 1;
+    cSmoothScope smooth(*m_pImpl);
     const sPoint* p = aPoints;
     for (int i = 0; i < nPolys; i++) {
         QPolygon poly = ToPolygon(p, (int)anCounts[i]);
@@ -156,6 +191,7 @@ unsigned cDC::PolyPolygon(const sPoint* aPoints, const int* anCounts, int nPolys
     for (int i = 0; i < nPolys; i++)
         if (anCounts[i] < 2) return 0;
     if (!Begin(*m_pImpl, 1)) return 1;
+    cSmoothScope smooth(*m_pImpl);
     // Each polygon is filled on its own, so overlapping markers add up
     // instead of cancelling each other out.
     const sPoint* p = aPoints;

@@ -26,6 +26,7 @@ struct sDCState {
     int nBkMode = OPAQUE;
     unsigned nAlign = TA_LEFT | TA_TOP;
     int nRop = R2_COPYPEN;
+    unsigned bSmooth = 0;             // lines and filled shapes antialiased
     sPoint ptCur{0, 0};
     std::shared_ptr<const QRegion> pClip;   // application clip; null = none
 };

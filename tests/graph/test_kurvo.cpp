@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 
 #include "wintk/aboutbox.h"
 #include "graph/graph_ids.h"
+#include "graph/graph_image.h"
 #include "graph/graphformat.h"
 #include "graph/kurvo.h"
 #include "graph/kurvobox.h"
@@ -24,6 +26,7 @@
 #include "wintk/alloc.h"
 #include "wintk/accel.h"
 #include "wintk/application.h"
+#include "wintk/dc.h"
 #include "wintk/menu.h"
 #include "wintk/statusbar.h"
 
@@ -114,6 +117,7 @@ TEST_F(KurvoFrame, ViewTogglesFlipTheirCheckAndThePlotArea)
         {IDM_KURVO_LEGEND, [](cKurvo& r) { return r.m_pBox->m_bLegend; }},
         {IDM_KURVO_GRID, [](cKurvo& r) { return r.m_pBox->m_bHorzGrid && r.m_pBox->m_bVertGrid ? 1u : 0u; }},
         {IDM_KURVO_STATUSBAR, [](cKurvo& r) { return r.m_pStatusBar->m_bVisible; }},
+        {IDM_KURVO_SMOOTHLINES, [](cKurvo& r) { return r.m_pBox->m_bSmoothLines; }},
     };
     for (const sCase& c : aCases) {
         SCOPED_TRACE(c.nCommand);
@@ -126,6 +130,49 @@ TEST_F(KurvoFrame, ViewTogglesFlipTheirCheckAndThePlotArea)
         EXPECT_EQ(c.pfnState(*m_pKurvo), bBefore);
         EXPECT_EQ(Menu().IsChecked(c.nCommand), bBefore);
     }
+}
+
+// Smooth Lines (off at first) blends the slanted data line on screen; BMP
+// images keep the same pixels either way.
+TEST_F(KurvoFrame, SmoothLinesSmoothTheScreenButNeverTheImages)
+{
+    m_pKurvo->Show();
+    m_pKurvo->Restore();
+    QApplication::processEvents();
+    ASSERT_GT(Box().ClientHeight(), 200);
+    const float afX[] = {0, 10}, afY[] = {0, 7};
+    const LineFormat fmt{GT_PLOT, MakeRGB(255, 0, 0), 1, 0, "slant"};
+    ASSERT_EQ(Box().AddDataLine(2, afX, afY, &fmt), 1u);
+    // Blended red pixels inside the plot, as the window draws it.
+    auto Blends = [&] {
+        QImage image(Box().ClientWidth(), Box().ClientHeight(), QImage::Format_RGB32);
+        {
+            cDC dc(&image);
+            Box().OnPaint(dc, sRect{0, 0, image.width(), image.height()});
+        }
+        int n = 0;
+        const sRect& rc = Box().m_rcPlot;
+        for (int y = rc.top + 3; y < rc.bottom - 3; ++y)
+            for (int x = rc.left + 3; x < rc.right - 3; ++x) {
+                QRgb c = image.pixel(x, y);
+                n += qRed(c) == 255 && qGreen(c) > 0 && qGreen(c) < 255;
+            }
+        return n;
+    };
+    auto Bmp = [&](const char* szName) {
+        const std::string sPath = (m_Dir / szName).string();
+        m_Platform.AnswerFileDialog(sPath);
+        EXPECT_EQ(CreateBmpFile(&Box()), 1u);
+        return ReadFileText(sPath);
+    };
+    EXPECT_EQ(Menu().IsChecked(IDM_KURVO_SMOOTHLINES), 0u);
+    EXPECT_EQ(Blends(), 0);
+    const std::string sPlain = Bmp("plain.bmp");
+    ASSERT_EQ(Menu().Activate(IDM_KURVO_SMOOTHLINES), 1u);
+    EXPECT_GT(Blends(), 20);
+    const std::string sSmooth = Bmp("smooth.bmp");
+    ASSERT_FALSE(sPlain.empty());
+    EXPECT_TRUE(sPlain == sSmooth) << "the BMP's pixels changed with Smooth Lines";
 }
 
 TEST_F(KurvoFrame, GridToggleClearsEitherFlagAndHidingTheStatusBarGivesItsRoomToThePlot)

@@ -235,6 +235,75 @@ TEST_F(DCDrawing, SelectReturnsThePreviousObjectAndDeletedPensDoNotLinger)
     dc.SelectPen(pOld);
 }
 
+// A 1-pixel pen is one unit wide at every scale: on a surface of two
+// device pixels per unit it covers two rows, solid or dashed.
+TEST(DCScale, OnePixelPensAreOneUnitWideAtEveryScale)
+{
+    for (int nRatio : {1, 2, 3}) {
+        for (int nStyle : {PS_SOLID, PS_DOT}) {
+            SCOPED_TRACE(std::to_string(nRatio) + " style " + std::to_string(nStyle));
+            QImage image(40 * nRatio, 20 * nRatio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(nRatio);
+            image.fill(Qt::white);
+            {
+                cDC dc(&image);
+                cPen pen(nStyle, 1, kBlack);
+                dc.SelectPen(&pen);
+                dc.MoveTo(2, 10);
+                dc.LineTo(30, 10);
+            }
+            int nRows = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                bool bInk = false;
+                for (int x = 0; x < image.width(); ++x) bInk |= qRed(image.pixel(x, y)) < 128;
+                nRows += bInk;
+            }
+            EXPECT_EQ(nRows, nRatio);
+        }
+    }
+}
+
+// Smoothing draws slanted lines and polygons antialiased; straight lines
+// stay one crisp row, and without it no pixel is a blend.
+TEST(DCSmoothing, SlantedLinesBlendOnlyWhenSmoothing)
+{
+    for (unsigned bSmooth : {0u, 1u}) {
+        SCOPED_TRACE(bSmooth);
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            cDC dc(&image);
+            EXPECT_EQ(dc.SetSmoothing(bSmooth), 0u);
+            cPen pen(PS_SOLID, 1, kBlack);
+            dc.SelectPen(&pen);
+            dc.MoveTo(2, 2);
+            dc.LineTo(50, 30);
+            dc.MoveTo(2, 36);
+            dc.LineTo(50, 36);
+            const sPoint tri[3] = {{40, 5}, {55, 5}, {48, 20}};
+            const int nCount = 3;
+            cBrush brush(kBlack);
+            dc.SelectBrush(&brush);
+            dc.PolyPolygon(tri, &nCount, 1);
+        }
+        int nBlends = 0;
+        for (int y = 0; y < 34; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const int r = qRed(image.pixel(x, y));
+                nBlends += r > 0 && r < 255;
+            }
+        if (bSmooth)
+            EXPECT_GT(nBlends, 20);
+        else
+            EXPECT_EQ(nBlends, 0);
+        // The straight line stays one crisp row (its end pixels may blend).
+        for (int x = 3; x < 49; ++x) ASSERT_EQ(qRed(image.pixel(x, 36)), 0) << x;
+        EXPECT_EQ(qRed(image.pixel(52, 36)), 255);
+        EXPECT_EQ(qRed(image.pixel(20, 35)), 255);
+        EXPECT_EQ(qRed(image.pixel(20, 37)), 255);
+    }
+}
+
 TEST(DCBlit, BitBltCopiesAndInvertsBlocks)
 {
     QImage src(8, 8, QImage::Format_RGB32), dst(8, 8, QImage::Format_RGB32);
