@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -376,9 +377,11 @@ unsigned cAsciiDataFile::AddDataSet(std::uint32_t nPoints, const float* pfX, con
     if (m_bExplicitX ? !pfX : pfX != nullptr) return 0;
     if (m_nSets) {
         if (nPoints != m_nPoints) return 0;
+        // A file may bring "nan" as an x value; the data sets read from it
+        // share that x all the same.
         if (m_bExplicitX)
             for (std::uint32_t i = 0; i < nPoints; ++i)
-                if (pfX[i] != m_pfX[i]) return 0;
+                if (pfX[i] != m_pfX[i] && !(std::isnan(pfX[i]) && std::isnan(m_pfX[i]))) return 0;
     }
 
     float* pfNewY = NewArrayRetry<float>(nPoints);

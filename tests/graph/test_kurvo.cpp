@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -431,6 +432,32 @@ TEST_F(KurvoFrame, AppendAddsBehindAndContinuesTheColours)
     Box().GetTitle(sz, sizeof sz);
     EXPECT_STREQ(sz, "mine");
     EXPECT_EQ(Status(), "filename: " + PathOf("mine.txt"));
+}
+
+TEST_F(KurvoFrame, AFileWithNanAsXIsSavedWithAllItsDataSets)
+{
+    // "nan" is a number to the reader; both data sets share that x column.
+    const std::string sIn = PathOf("nan.txt"), sOut = PathOf("saved.txt");
+    {
+        std::ofstream out(sIn);
+        out << "ExplicitX\nnan 1 2\n3 4 5\n";
+    }
+    m_Platform.AnswerFileDialog(sIn);
+    Menu().Activate(IDM_KURVO_OPEN);
+    ASSERT_EQ(Box().DataSetCount(), 2u);
+
+    m_Platform.ClearCalls();
+    m_Platform.AnswerFileDialog(sOut);
+    Menu().Activate(IDM_KURVO_SAVEAS);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+    cAsciiDataFile back;
+    ASSERT_EQ(back.ReadFromFile(sOut.c_str()), 1u);
+    ASSERT_EQ(back.DataSetCount(), 2u);
+    float x[2], y[2];
+    ASSERT_EQ(back.GetDataSet(2, 2, x, y, nullptr, 0), 2u);
+    EXPECT_TRUE(std::isnan(x[0]));
+    EXPECT_EQ(x[1], 3.0f);
+    EXPECT_EQ(std::vector<float>(y, y + 2), (std::vector<float>{2, 5}));
 }
 
 TEST_F(KurvoFrame, AFileThatCannotBeReadLeavesTheGraphAsItWas)
