@@ -1,6 +1,20 @@
 // Angles: sin, cos, tan, their inverses and the polar conversions.
 #include <cmath>
 #include "engine/vantel.h"
+#include "wintk/textcopy.h"
+
+namespace {
+
+// A conversion at the origin changes nothing and lets number entry go on,
+// but the display shows X's text again: a single step had put the program
+// line there.
+unsigned ShowXUnchanged(cVantel& c)
+{
+    CopyCut(c.m_szDisplay, sizeof c.m_szDisplay, c.m_szX);
+    return 1;
+}
+
+}  // namespace
 
 unsigned cVantel::TrigIn(const char* szMnemonic, double (*pfn)(double))
 {
@@ -62,7 +76,7 @@ unsigned cVantel::OpToRect(unsigned)
     unsigned r;
     if (NotExecuting("->R", "->R", r)) return r;
     SetLastX();
-    if (m_dX == 0 && m_dY == 0) return 1;
+    if (m_dX == 0 && m_dY == 0) return ShowXUnchanged(*this);
     double dR = m_dX, dT = ToRadians(m_dY);
     m_dY = ClampResult(dR * std::sin(dT));
     m_dX = ClampResult(dR * std::cos(dT));
@@ -74,7 +88,7 @@ unsigned cVantel::OpToPolar(unsigned)
     unsigned r;
     if (NotExecuting("->P", "->P", r)) return r;
     SetLastX();
-    if (m_dX == 0 && m_dY == 0) return 1;
+    if (m_dX == 0 && m_dY == 0) return ShowXUnchanged(*this);
     double x = m_dX, y = m_dY;
     m_dX = ClampResult(std::sqrt(y * y + x * x));
     m_dY = ClampResult(FromRadians(std::atan2(y, x)));

@@ -90,6 +90,24 @@ TEST_F(Display, ProgramModeShowsTheCurrentLine)
     EXPECT_EQ(TextAt(r, 50, 42), "Keystrs: RCL       ");
 }
 
+TEST_F(Display, SingleStepOfAConversionAtTheOriginShowsXAgain)
+{
+    // ->R and ->P at (0, 0) change nothing; the line shown while SST was
+    // held must still give way to X.
+    for (const char* szKeys : {"f 9", "g 9"}) {
+        SCOPED_TRACE(szKeys);
+        Release(SW_PRGM);
+        Keys("f CHS");
+        Keys(szKeys);
+        Press(SW_PRGM);
+        Keys("SST");
+        sDisplayLayout r;
+        ComposeDisplay(*m_pCalc, r);
+        EXPECT_EQ(TextAt(r, 59, 66), " 0.00               ");
+        EXPECT_EQ(m_pCalc->m_nCurLine, 2u);
+    }
+}
+
 TEST_F(Display, LineOutOfRangeInProgramModeIsReportedAndClamped)
 {
     Release(SW_PRGM);
