@@ -97,10 +97,7 @@ unsigned PrintEditBox(cEditBox& rBox)
     // file's pages are counted.
     cPrinterDC* pDefault = Platform().DefaultPrinter();
     if (!pDefault) pDefault = CreatePdfPageProbe();
-    if (!pDefault) {
-        MessageBoxF(&rBox, nullptr, MB_OK | MB_ICONSTOP, "Printing is not possible: there is no printer.");
-        return 0;
-    }
+    if (!pDefault) return 0;   // only the memory can fail here, and its box has said so
     sPrintGeometry g{};
     unsigned bTurn = 0;
     cFont* pProbe = Measure(rBox, *pDefault, nLines, g, bTurn);

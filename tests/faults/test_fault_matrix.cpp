@@ -24,6 +24,7 @@
 #include "support/file_faults.h"
 #include "support/file_text.h"
 #include "support/pdf_text.h"
+#include "wintk/alloc.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
 #include "wintk/printeditbox.h"
@@ -306,6 +307,87 @@ TEST_F(FaultMatrix, NoWriterLosesAFileOrFailsSilently)
             } else {
                 EXPECT_TRUE(aNames.empty()) << "a partial file was left: " << (aNames.empty() ? "" : aNames[0]);
             }
+        }
+    }
+}
+
+// Answers Cancel on the memory box and passes every other call on to the
+// platform it covers.
+class cCancelMemoryBox : public cPlatform {
+public:
+    cCancelMemoryBox() : m_rNext(Platform()) { SetPlatform(this); }
+    ~cCancelMemoryBox() override { SetPlatform(&m_rNext); }
+    unsigned m_nAsked = 0;
+
+    int MessageBox(cBaseWindow* pOwner, const char* szText, const char* szCaption, unsigned nType) override
+    {
+        if (szText && std::string(szText) == g_szNoMemoryText) {
+            ++m_nAsked;
+            return IDCANCEL;
+        }
+        return m_rNext.MessageBox(pOwner, szText, szCaption, nType);
+    }
+    unsigned FileDialog(sFileDialogRequest& r) override { return m_rNext.FileDialog(r); }
+    unsigned PageSetupDialog(sPageSetupRequest& r) override { return m_rNext.PageSetupDialog(r); }
+    cPrinterDC* DefaultPrinter() override { return m_rNext.DefaultPrinter(); }
+    cPrinterDC* PrintDialog(sPrintRequest& r) override { return m_rNext.PrintDialog(r); }
+    unsigned ChooseColour(cBaseWindow* p, tColorRef* pc, tColorRef a[16]) override
+    {
+        return m_rNext.ChooseColour(p, pc, a);
+    }
+    unsigned ChooseFont(cBaseWindow* p, sFontChoice& r) override { return m_rNext.ChooseFont(p, r); }
+    void PlaySound(unsigned n) override { m_rNext.PlaySound(n); }
+    void Beep(unsigned n) override { m_rNext.Beep(n); }
+    unsigned ShowHelp(cBaseWindow* p, const char* sz) override { return m_rNext.ShowHelp(p, sz); }
+    void CloseHelp() override { m_rNext.CloseHelp(); }
+    unsigned ShellOpen(const char* sz) override { return m_rNext.ShellOpen(sz); }
+    void Sleep(unsigned nMillis) override { m_rNext.Sleep(nMillis); }
+
+private:
+    cPlatform& m_rNext;
+};
+
+// Cancel on the memory box at any allocation of a print job: the job either
+// ends with the whole PDF in place or fails with the earlier file kept and
+// nothing beside it.
+TEST_F(FaultMatrix, CancelOnTheMemoryBoxWhilePrintingKeepsTheEarlierPdf)
+{
+    for (const sWriter& w : Writers()) {
+        if (std::string(w.szName).rfind("PDF", 0) != 0) continue;
+        const fs::path dir = m_Root / "memory";
+        for (unsigned nSkip = 0;; ++nSkip) {
+            SCOPED_TRACE(std::string(w.szName) + ", allocation " + std::to_string(nSkip));
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            const std::string sTarget = (dir / w.szFile).string();
+            WriteFileText(sTarget, g_szEarlier);
+            m_Platform.ClearCalls();
+            unsigned bPrinted = 0;
+            bool bReached = false;
+            {
+                cCancelMemoryBox cancel;
+                SetAllocFailuresAfter(nSkip, 1);
+                bPrinted = w.fnWrite(sTarget);
+                bReached = AllocFailuresLeft() == 0;
+                EXPECT_EQ(cancel.m_nAsked, bReached ? 1u : 0u);
+            }
+            SetAllocFailures(0);
+            m_Platform.DropAnswers();
+            ResetQuit();
+            std::vector<std::string> aNames;
+            for (const auto& e : fs::directory_iterator(dir)) aNames.push_back(e.path().filename());
+            EXPECT_EQ(aNames, std::vector<std::string>{w.szFile}) << "a partial file was left";
+            // A printer lost with the memory looks like a cancelled dialog
+            // (result 1, nothing printed); a failure keeps the earlier file.
+            const bool bEarlier = ReadFileText(sTarget) == g_szEarlier;
+            EXPECT_TRUE(bEarlier || w.fnComplete(sTarget)) << "neither the earlier file nor a whole one";
+            if (!bPrinted) {
+                EXPECT_TRUE(bEarlier) << "the earlier file was damaged";
+            }
+            for (const std::string& sMessage : m_Platform.Messages())
+                EXPECT_EQ(sMessage.rfind("Could not write the file:\n " + sTarget, 0), 0u) << sMessage;
+            if (!bReached) break;   // past the job's last allocation
+            ASSERT_LT(nSkip, 200u);
         }
     }
 }
