@@ -22,6 +22,8 @@ namespace {
 
 const char* const g_szMemoryFile = "memory.txt";
 const char* const g_szSettingsFile = "settings.txt";
+// The program listing's text limit: a longer listing was never ours.
+constexpr std::size_t MAX_LISTING_CHARS = 500000;
 
 std::string StateFolder()
 {
@@ -152,13 +154,18 @@ unsigned cVantel::ApplyState(const sCalcState& r)
         ++nListLine;
     }
 
-    std::memcpy(m_aProgLine, aLines, sizeof aLines);
-    for (; k < PROG_LINES; ++k, ++nListLine) {
-        SetRunStopLine(k, nListLine);
+    // The R/S lines that fill the rest of memory, kept apart until the
+    // whole listing is known to fit the listing box.
+    std::string sFill;
+    for (unsigned n = k; n < PROG_LINES; ++n) {
         char szLine[16];
-        std::snprintf(szLine, sizeof szLine, "%02u R/S\r\n", k);
-        sListing += szLine;
+        std::snprintf(szLine, sizeof szLine, "%02u R/S\r\n", n);
+        sFill += szLine;
     }
+    if (sListing.size() + sFill.size() > MAX_LISTING_CHARS) return 0;
+    sListing += sFill;
+    std::memcpy(m_aProgLine, aLines, sizeof aLines);
+    for (; k < PROG_LINES; ++k, ++nListLine) SetRunStopLine(k, nListLine);
     EndEntry();
     m_szKeystrokes[0] = '\0';
     ListingSetText(m_pProgList, sListing.c_str());

@@ -344,11 +344,11 @@ std::string Replace(std::string s, const std::string& sOld, const std::string& s
     return n == std::string::npos ? "<fixture: no " + sOld + ">" : s.replace(n, sOld.size(), sNew);
 }
 
-std::string WithProgram(const std::string& sGood, unsigned nLines)
+std::string WithProgram(const std::string& sGood, unsigned nLines, const std::string& sLine = "x<>y")
 {
     std::size_t n = sGood.find("\nprogram ");
     std::string s = sGood.substr(0, n) + "\nprogram " + std::to_string(nLines) + "\n";
-    for (unsigned k = 0; k < nLines; ++k) s += "x<>y\n";
+    for (unsigned k = 0; k < nLines; ++k) s += sLine + "\n";
     return s + "end\n";
 }
 
@@ -403,6 +403,9 @@ const sDamage g_aDamage[] = {
     {"NulByte", [](const std::string& s) { return Replace(s, "\nx 42\n", std::string("\nx 4\0" "2\n", 7)); },
      "not text"},
     {"ProgramOverflow", [](const std::string& s) { return WithProgram(s, 99); }, "does not fit program memory"},
+    // Comments beyond what the listing can hold, in a file short of the size limit.
+    {"ListingOverflow", [](const std::string& s) { return WithProgram(s, 6000, "; " + std::string(90, 'c')); },
+     "does not fit program memory"},
     {"FewerProgramLinesThanSaid", [](const std::string& s) { return Replace(s, "\nprogram 98\n", "\nprogram 99\n"); },
      "cut short"},
 };
