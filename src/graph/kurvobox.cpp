@@ -58,6 +58,8 @@ unsigned cKurvoBox::Create(cBaseWindow* pParent, const GraphFormat* pFormat, int
     if (!CreateChild(pParent, x, y, nWidth, nHeight, 0, nId, nUser,
                      "ERROR: CreateWindow() failed in cKurvoBox::Create()"))
         return 0;
+    // On a scaled screen the labels are drawn with the screen's own pixels.
+    UseScreenResolution();
 
     // The popup menu of the right button; its commands come back to us.
     m_hPopupMenu = NewRetry<cMenu>(0);
