@@ -68,30 +68,20 @@ r = ratio(shown, hidden)
 row("tight loop shown >= 0.8x hidden",
     "-" if r is None else f"{r:.2f}x ({shown:,.0f} / {hidden:,.0f} lines/s)", None if r is None else r >= 0.8)
 
-# SumG: benchmarks named BM_SumG*; rows stay "not measured" without them.
-sumg = {k: v for k, v in med.items() if k.startswith("BM_SumG")}
-def sumg_pick(*words):
-    for k in sorted(sumg):
-        if all(w.lower() in k.lower() for w in words):
-            return k
-    return None
-k = sumg_pick("program", "12800") or sumg_pick("run", "12800")
-s = secs(k) if k else None
+# SumG (the graph's benchmarks; rows stay "not measured" without them).
+s = secs("BM_SumGProgram")
 row("SumG 12,800 points from a program, graph visible <= 0.15 s",
-    "-" if s is None else f"{s:.3f} s ({k})", None if s is None else s <= 0.15)
-kr = sumg_pick("repaint", "12800")
-r = ratio(secs(kr), s) if kr and s else None
-row("SumG >= 60x faster than a full repaint after every point",
-    "-" if r is None else f"{r:.0f}x ({kr} / {k})", None if r is None else r >= 60)
-per = []
-for n in ("1600", "12800", "51200"):
-    kk = sumg_pick("program", n) or sumg_pick("run", n)
-    if kk and secs(kk):
-        per.append((n, secs(kk) / int(n)))
-if len(per) == 3:
-    grow = per[2][1] / per[0][1]
+    "-" if s is None else f"{s:.3f} s", None if s is None else s <= 0.15)
+full = secs("BM_SumGFullRepaintEachPoint")
+r = ratio(full, s)
+row("SumG program >= 60x faster than a full repaint after every point",
+    "-" if r is None else f"{r:.0f}x ({full:.2f} s / {s:.3f} s)", None if r is None else r >= 60)
+per = [(n, secs(f"BM_SumGProgramPoints/{n}")) for n in (1600, 12800, 51200)]
+if all(t for _, t in per):
+    us = [t / n * 1e6 for n, t in per]
+    grow = us[2] / us[0]
     row("SumG cost per point flat over 1,600 / 12,800 / 51,200 points",
-        " / ".join(f"{p * 1e6:.2f} us" for _, p in per) + f" (last/first {grow:.2f}x)", grow <= 1.5)
+        " / ".join(f"{u:.2f} us" for u in us) + f" per point (last/first {grow:.2f}x)", grow <= 1.25)
 else:
     row("SumG cost per point flat over 1,600 / 12,800 / 51,200 points", "-", None)
 

@@ -245,18 +245,17 @@ unsigned cVantel::Create()
     // 13. Typed keys go to the calculator from the start.
     Show();
     SetFocus();
+    // 12. What is not on screen yet is made once the window is on its way:
+    // the icons (every size is decoded for the window manager) and the
+    // hidden graph window, before anything can open a modal loop.
+    SetWindowIcon(this, 10001);
+    SetApplicationIcon(10001);
+    CreateGraphWindow();
     // The memory of the last session, with its messages over the shown window.
     LoadKeepMemorySetting();
     RestoreMemory();
     Update();
     PaintDisplay();
-
-    // 12. What is not on screen yet comes after the window is on its way:
-    // the icons (every size is decoded for the window manager) and the
-    // hidden graph window.
-    SetWindowIcon(this, 10001);
-    SetApplicationIcon(10001);
-    CreateGraphWindow();
     return 1;
 }
 
