@@ -1,6 +1,7 @@
 // Keys in program mode: each completed sequence becomes one program line
 // with its mnemonic and operand, shown in the display.
 #include <cstring>
+#include <string>
 #include "calcwin/calc_window_fixture.h"
 
 namespace {
@@ -24,6 +25,14 @@ protected:
 TEST_P(ProgramKeys, RecordOneLine)
 {
     const sRecordCase& c = GetParam();
+    // A stack and registers every one of these instructions would change
+    // if it ran.
+    double* apd[4] = {&m_pCalc->m_dX, &m_pCalc->m_dY, &m_pCalc->m_dZ, &m_pCalc->m_dT};
+    const double ad[4] = {2, 3, 5, 7};
+    for (unsigned i = 0; i < 4; i++) *apd[i] = ad[i];
+    for (unsigned r = 0; r < REG_COUNT; r++) m_pCalc->m_adReg[r] = 11 + r;
+    m_pCalc->m_nDispMode = DISP_FIX;
+    m_pCalc->m_nDigits = 2;
     Keys(c.szKeys);
     ASSERT_EQ(m_pCalc->m_nCurLine, 1u) << c.szKeys;
     const ProgLine& line = m_pCalc->m_aProgLine[1];
@@ -31,7 +40,13 @@ TEST_P(ProgramKeys, RecordOneLine)
     EXPECT_STREQ(line.szOperand, c.szOperand) << c.szKeys;
     EXPECT_EQ(line.nOperand, c.nOperand) << c.szKeys;
     EXPECT_STREQ(m_pCalc->m_szKeystrokes, "");
-    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 0);   // recorded, not executed
+    // Recorded, not executed: stack, registers and display mode as they were.
+    for (unsigned i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(*apd[i], ad[i]) << c.szKeys << " level " << i;
+    for (unsigned r = 0; r < REG_COUNT; r++) EXPECT_DOUBLE_EQ(m_pCalc->m_adReg[r], 11 + r) << c.szKeys << " R" << r;
+    EXPECT_EQ(m_pCalc->m_nDigits, 2u) << c.szKeys;
+    // The display shows the new line.
+    EXPECT_EQ(std::string(m_pCalc->m_szDisplay).rfind("01 " + std::string(c.szMnemonic), 0), 0u)
+        << m_pCalc->m_szDisplay;
     EXPECT_STREQ(m_pCalc->m_aProgLine[2].szMnemonic, "R/S");
 }
 

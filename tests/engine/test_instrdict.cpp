@@ -1,6 +1,9 @@
 // The instruction dictionary: byte-sum hash over 120 buckets, chains in
 // insertion order, and the 80 instructions of the calculator.
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <set>
 #include "wintk/alloc.h"
 #include "wintk/application.h"
@@ -42,6 +45,27 @@ TEST_F(InstrDictTest, EveryInstructionIsPresentWithItsOwnHandler)
         for (InstrNode* p = d.m_apBuckets[b]; p; p = p->pNext) nNodes++;
     EXPECT_EQ(nNodes, 80u);
     EXPECT_EQ(aBuckets.size(), 63u);
+
+    // Each handler knows its own mnemonic: asked to validate a line of its
+    // own it says nothing, asked about another's it reports #100. So no two
+    // keys share a handler and none has another's.
+    m_pCalc->m_bCheckOnly = 1;
+    for (unsigned i = 0; i < 80; i++) {
+        const char* szKey = s_aKeys[i];
+        InstrHandler pfn = m_pCalc->m_Dict.Lookup(szKey);
+        ASSERT_NE(pfn, nullptr) << szKey;
+        std::snprintf(m_pCalc->m_szCheckMnemonic, sizeof m_pCalc->m_szCheckMnemonic, "%s", szKey);
+        m_pCalc->m_szCheckOperand[0] = 0;
+        m_Platform.ClearCalls();
+        (m_pCalc->*pfn)(0);
+        EXPECT_TRUE(m_Platform.Messages().empty()) << szKey << " does not know its own mnemonic";
+        const char* szOther = s_aKeys[(i + 1) % 80];
+        std::snprintf(m_pCalc->m_szCheckMnemonic, sizeof m_pCalc->m_szCheckMnemonic, "%s", szOther);
+        m_Platform.AnswerMessageBox(IDOK);
+        EXPECT_EQ((m_pCalc->*pfn)(0), 0u) << szKey << " took " << szOther;
+        EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Program Error Code #100"}) << szKey;
+    }
+    m_pCalc->m_bCheckOnly = 0;
 }
 
 TEST_F(InstrDictTest, SharedBucketsKeepInsertionOrder)

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Starts the real program on a virtual X display, dismisses the welcome
-# picture, keys 2 ENTER 3 + on the keyboard, closes the window with Ctrl+E and expects exit code 0, no warning
+# picture, keys and runs a program with a PAUSE and checks the screen during
+# the pause, keys 2 ENTER 3 + on the keyboard, closes the window with Ctrl+E and expects exit code 0, no warning
 # printed by the program and the memory kept with 5 in X. Keys are sent through the X test extension with
 # Python's ctypes (no extra packages). With a third argument the screenshot
 # of the calculator is kept at that path.
@@ -91,6 +92,51 @@ sleep 1.5
 python3 "$work/keys.py" Escape || { echo "could not send keys" >&2; exit 1; }
 sleep 1.0
 kill -0 $vpid 2>/dev/null || { echo "vantel ended early" >&2; cat "$work/out.log" >&2; exit 1; }
+cat >"$work/xrow.py" <<'PY'
+# grab OUT: saves the screen. same A B / differ A B: compares the X rows
+# (the lowest run of red rows) of two display grabs.
+import os, sys
+from PIL import Image, ImageGrab
+if sys.argv[1] == "grab":
+    ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).crop((0, 0, 500, 400)).save(sys.argv[2])
+    sys.exit(0)
+def xrow(path):
+    im = Image.open(path).convert("RGB")
+    w, h = im.size
+    px = im.load()
+    red = [y for y in range(h) if any(px[x, y][0] > 150 and px[x, y][1] < 90 and px[x, y][2] < 90 for x in range(w))]
+    if not red:
+        sys.exit("no display text in " + path)
+    bottom = red[-1]
+    top = bottom
+    while top - 1 in red:
+        top -= 1
+    return im.crop((0, top, w, bottom + 1)).tobytes()
+same = xrow(sys.argv[2]) == xrow(sys.argv[3])
+sys.exit(0 if same == (sys.argv[1] == "same") else 1)
+PY
+# Pillow comes from Debian (python3-pil), so the system's interpreter reads it.
+pil=python3
+[ -x /usr/bin/python3 ] && pil=/usr/bin/python3
+# PAUSE shows its value while it waits: program 7 PAUSE 8, keyed with the
+# letters, stepped back to line 01 and run. Grabbed during the pause, the X
+# row reads 7.00 as it does once 7 ENTER is keyed, not 8.00 as after the run.
+python3 "$work/keys.py" @150,110 m 7 f space 8 m g t g t space || exit 1
+sleep 0.3
+"$pil" "$work/xrow.py" grab "$work/pause.png" || { echo "could not grab the screen" >&2; exit 1; }
+sleep 1.5
+"$pil" "$work/xrow.py" grab "$work/after.png" || exit 1
+python3 "$work/keys.py" c 7 Return || exit 1
+sleep 0.3
+"$pil" "$work/xrow.py" grab "$work/seven.png" || exit 1
+if ! "$pil" "$work/xrow.py" same "$work/pause.png" "$work/seven.png" ||
+   ! "$pil" "$work/xrow.py" differ "$work/pause.png" "$work/after.png"; then
+    echo "the display did not show 7.00 while PAUSE waited" >&2
+    [ -n "$shot" ] && cp "$work/pause.png" "${shot%.png}-pause.png"
+    exit 1
+fi
+# The program goes again (f CHS in program mode), so closing asks nothing.
+python3 "$work/keys.py" m f n m || exit 1
 # The pointer over the display (no key there), then the keys.
 python3 "$work/keys.py" @150,110 2 Return 3 KP_Add || exit 1
 sleep 0.5
@@ -127,4 +173,4 @@ if ! grep -qx 'x 5' "$XDG_STATE_HOME/vantel/memory.txt" 2>/dev/null; then
     cat "$XDG_STATE_HOME/vantel/memory.txt" >&2
     exit 1
 fi
-echo "vantel ran on Xvfb, took 2 ENTER 3 + and closed cleanly, keeping its memory"
+echo "vantel ran on Xvfb, showed the value of a PAUSE while it waited, took 2 ENTER 3 + and closed cleanly, keeping its memory"
