@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -62,7 +63,7 @@ cDeleteLineDlg::cDeleteLineDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_DELETELINE
 
     connect(m_pLine, &QLineEdit::textChanged, this, [this] {
         std::uint32_t k = 0;
-        if (ReadUnsignedField(FieldText(m_pLine).c_str(), &k)) ShowLine(k);
+        ShowLine(ReadUnsignedField(FieldText(m_pLine).c_str(), &k) ? k : 0);
     });
     ShowLine(1);
 }
@@ -70,7 +71,18 @@ cDeleteLineDlg::cDeleteLineDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_DELETELINE
 void cDeleteLineDlg::ShowLine(unsigned k)
 {
     const DataSet* pSet = m_pBox->GetDataSet(k);
-    if (!pSet) return;
+    if (!pSet) {
+        // Another data set's details beside this number would name the wrong
+        // data set as the one to delete.
+        m_pSwatch->setPalette(QPalette());
+        for (QRadioButton* p : m_apType) {
+            p->setAutoExclusive(false);
+            p->setChecked(false);
+            p->setAutoExclusive(true);
+        }
+        for (QLineEdit* p : m_apField) p->clear();
+        return;
+    }
     FillSwatch(m_pSwatch, pSet->m_crColour);
     m_apType[ValidType(pSet->m_nType)]->setChecked(true);
     m_apField[0]->setText(QString::number(pSet->m_nWidth));

@@ -678,8 +678,20 @@ TEST_F(GraphDialogs, DeleteLineShowsTheDataSetReadOnlyAndDeletesIt)
 
 TEST_F(GraphDialogs, DeleteLineRefusesANumberThatIsNoDataSet)
 {
-    AddSet(2, 0);
+    const LineFormat fmt{GT_STOOP, MakeRGB(0, 0, 255), 2, 3, "the only one"};
+    AddSet(2, 0, &fmt);
     cDeleteLineDlg dlg(&m_Box);
+    // Typed on from "1" to "12", or replaced by "x": data set 1 must no
+    // longer show as the one to delete.
+    for (const char* szTyped : {"12", "x", ""}) {
+        SetField(&dlg, 15050, "1");
+        ASSERT_EQ(Field(&dlg, 15055), "the only one");
+        SetField(&dlg, 15050, szTyped);
+        for (unsigned nId : {15053u, 15054u, 15055u, 15060u, 15061u}) EXPECT_EQ(Field(&dlg, nId), "") << szTyped;
+        for (unsigned nId = 15056; nId <= 15059; ++nId)
+            EXPECT_FALSE(Control<QRadioButton>(&dlg, nId)->isChecked()) << szTyped;
+        EXPECT_NE(Control<QWidget>(&dlg, 15052)->palette().color(QPalette::Window), QColor(0, 0, 255)) << szTyped;
+    }
     SetField(&dlg, 15050, "2");
     m_Platform.AnswerMessageBox(IDOK);
     Click(&dlg, IDOK);
