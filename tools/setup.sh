@@ -34,6 +34,8 @@ case "$mode" in
   test) packages+=(libgtest-dev libgif-dev xvfb libxtst6 python3 python3-pil poppler-utils locales librsvg2-bin) ;;
 esac
 # Extra packages for callers such as CI, which need more than ctest does.
+# tools/bench-summary.sh wants the benchmarks' peers as well:
+#   VANTEL_EXTRA_PACKAGES="libbenchmark-dev galculator python3-numpy imagemagick"
 read -r -a extra <<<"${VANTEL_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
 
