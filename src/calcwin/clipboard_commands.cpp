@@ -44,7 +44,7 @@ unsigned cVantel::PasteToX()
     if (m_bProgMode)
         szRefusal = "Paste to X works in Run mode";
     else if (!p || !ParseClipboardNumber(p->text().toStdString(), UserDecimalSeparator(), dValue))
-        szRefusal = "Paste to X: the Clipboard holds no number";
+        szRefusal = "Paste to X: the clipboard holds no number";
     if (szRefusal) {
         PlayWave(WAVE_REJECT);
         if (m_pStatusBar) {
@@ -58,6 +58,8 @@ unsigned cVantel::PasteToX()
     EndEntry();
     if (m_bStackLift) LiftStack();
     m_dX = ClampResult(dValue);
+    // A refusal shown a moment ago no longer applies.
+    UpdateFileNameStatus();
     Finish();
     PaintDisplay();
     return 1;

@@ -71,7 +71,10 @@ unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPa
     svg.setViewBox(QRect(0, 0, nWidth, nHeight));
     svg.setResolution(nDpi > 0 ? nDpi : 96);
     char szTitle[100];
-    if (rBox.GetTitle(szTitle, sizeof szTitle)) svg.setTitle(QString::fromUtf8(szTitle));
+    // Without these Qt names itself as the document's title and description.
+    const bool bTitled = rBox.GetTitle(szTitle, sizeof szTitle) && szTitle[0];
+    svg.setTitle(bTitled ? QString::fromUtf8(szTitle) : QStringLiteral("Graph"));
+    svg.setDescription(QStringLiteral("Graph drawn by Vantel"));
     QPainter painter;
     if (!painter.begin(&svg)) {
         errno = 0;

@@ -188,7 +188,7 @@ TEST_F(Clipboard, AnythingElseIsRefusedAndChangesNothing)
         SetClipboardText(s);
         Edit(CMD_PASTE_X);
         EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_REJECT}) << s;
-        EXPECT_EQ(Status(), "Paste to X: the Clipboard holds no number") << s;
+        EXPECT_EQ(Status(), "Paste to X: the clipboard holds no number") << s;
         EXPECT_EQ(Stack(), before) << s;
         EXPECT_EQ(m_pCalc->m_szDisplay, sDisplay) << s;
         EXPECT_TRUE(KeypadPicture() == picture) << s;
@@ -196,6 +196,10 @@ TEST_F(Clipboard, AnythingElseIsRefusedAndChangesNothing)
     // The entry that was going on goes on.
     Keys("5");
     EXPECT_STREQ(m_pCalc->m_szMantissa, "+45");
+    // A paste that works takes the refusal off the status bar at once.
+    SetClipboardText("7");
+    Edit(CMD_PASTE_X);
+    EXPECT_EQ(Status(), "filename: UNTITLED");
 }
 
 TEST_F(Clipboard, PasteToXInProgramModeIsRefused)

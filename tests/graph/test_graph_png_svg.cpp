@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
 #include "graph/graph_image.h"
 #include "graph/graphformat.h"
 #include "graph/kurvo.h"
@@ -234,6 +235,19 @@ TEST_F(GraphPngSvg, SvgIsTheSameDrawingWithTextsAsTextAndOnePathPerDataSet)
             }
     EXPECT_LT(dSum / nBlocks, 1.0);
     EXPECT_LT(dMax, 48.0);
+}
+
+TEST_F(GraphPngSvg, AnUntitledSvgIsNamedForWhatItHolds)
+{
+    Box().SetFormat("", "minutes", 3, 3, 0.0f, 10.0f, 0.0f, 40.0f, 0, 0, MakeRGB(0, 0, 0), MakeRGB(0, 0, 0),
+                    MakeRGB(255, 255, 255), nullptr, 1);
+    const std::string sSvg = m_Dir.Path("untitled.svg");
+    Export(IDM_KURVO_CREATESVG, 320, 240, sSvg);
+    EXPECT_EQ(ReadSvg(sSvg).sTitle, "Graph");
+    // Document viewers show the title and description: not the library's own.
+    const std::string sText = ReadFileText(sSvg);
+    EXPECT_EQ(sText.find("Qt"), std::string::npos);
+    EXPECT_NE(sText.find("<desc>Graph drawn by Vantel</desc>"), std::string::npos);
 }
 
 TEST_F(GraphPngSvg, CopyGraphPutsThePictureOnTheClipboardAsPng)
