@@ -286,7 +286,7 @@ TEST_F(GraphImageTest, FailedWriteIsSaidAndLeavesTheEarlierFileAsItWas)
             platform.AnswerFileDialog(sPath);
             platform.AnswerMessageBox(IDOK);
             {
-                imgtest::cFileSizeLimit limit(c.why == FULL ? 1000 : RLIM_INFINITY);
+                cFileSizeCap limit(c.why == FULL ? 1000 : RLIM_INFINITY);
                 ASSERT_TRUE(limit.Ok());
                 EXPECT_EQ(kind.pfnCreate(&m_Box), 1u);
             }

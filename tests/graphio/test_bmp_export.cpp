@@ -245,7 +245,7 @@ TEST_F(BmpExport, FullDeviceFailsAndKeepsTheEarlierFile)
 
     WriteWholeFile(m_sFile, "an older picture");
     {
-        cFileSizeLimit limit(64 * 1024);
+        cFileSizeCap limit(64 * 1024);
         ASSERT_TRUE(limit.Ok());
         EXPECT_EQ(ExportBmp(&dib, 24, m_sFile.c_str()), 0u);
         EXPECT_EQ(ExportBmp(&dib, 24, m_dir.Path("new.bmp").c_str()), 0u);

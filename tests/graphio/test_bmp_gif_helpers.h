@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "graphio/exportsink.h"
+#include "support/file_faults.h"
 #include "wintk/dib.h"
 
 namespace imgtest {
@@ -190,31 +191,6 @@ public:
 
 private:
     std::size_t m_nRoom;
-};
-
-// Files written by this process may grow to nBytes only; writes beyond fail
-// with EFBIG as on a full disk. Restores the limit on destruction.
-class cFileSizeLimit {
-public:
-    explicit cFileSizeLimit(rlim_t nBytes)
-    {
-        m_bOk = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        m_pfnOld = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = m_old;
-        lim.rlim_cur = nBytes;
-        m_bOk = m_bOk && setrlimit(RLIMIT_FSIZE, &lim) == 0;
-    }
-    ~cFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_pfnOld);
-    }
-    bool Ok() const { return m_bOk; }
-
-private:
-    rlimit m_old{};
-    void (*m_pfnOld)(int) = nullptr;
-    bool m_bOk = false;
 };
 
 // A scratch folder that stops taking new files once Lock() ran: bound

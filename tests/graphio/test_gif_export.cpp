@@ -122,7 +122,7 @@ TEST_F(GifExport, FullDeviceFailsAndKeepsTheEarlierFile)
 
     WriteWholeFile(m_sFile, "an older picture");
     {
-        cFileSizeLimit limit(16 * 1024);
+        cFileSizeCap limit(16 * 1024);
         ASSERT_TRUE(limit.Ok());
         dib = Noise(400, 300, 3);
         EXPECT_EQ(ExportGif(&dib, 24, m_sFile.c_str(), GIF_REDUCE_POPULARITY), 0u);
