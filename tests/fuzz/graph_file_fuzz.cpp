@@ -106,6 +106,11 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     if (g_pKurvo->Create(&fmt, 10, 10, 480, 360, 1) != 1) std::abort();
     g_sIn = TempPath(".in.txt");
     g_sOut = TempPath(".out.txt");
+    // Fork mode starts a process per job: each takes its files with it.
+    std::atexit([] {
+        unlink(g_sIn.c_str());
+        unlink(g_sOut.c_str());
+    });
     return 0;
 }
 

@@ -78,6 +78,8 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
                        : access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm")
                                                        : std::string("/tmp");
     g_sSavePath = sDir + "/program_reader_fuzz_" + std::to_string((long)getpid()) + ".txt";
+    // Fork mode starts a process per job: each takes its file with it.
+    std::atexit([] { unlink(g_sSavePath.c_str()); });
     return 0;
 }
 
