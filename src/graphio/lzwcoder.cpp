@@ -127,7 +127,7 @@ unsigned cLzwCoder::EncodeSpan(tSink& sink, const std::uint8_t* p, std::size_t n
         // string. A hash carried along the string multiplies towards a few
         // slots on a plot's long single-colour runs.
         const std::uint32_t nKey = nPrefix << 8 | nPixel;
-        unsigned nSlot = nKey * 2654435761u % kHashSlots;
+        unsigned nSlot = (nKey * 2654435761u) >> (32 - kHashBits);
         // The dictionary is emptied long before the table fills, but a full
         // table must still end the walk.
         unsigned bFound = 0, bRoom = 0;
@@ -143,7 +143,7 @@ unsigned cLzwCoder::EncodeSpan(tSink& sink, const std::uint8_t* p, std::size_t n
                 bFound = 1;
                 break;
             }
-            if (++nSlot == kHashSlots) nSlot = 0;
+            nSlot = (nSlot + 1) & (kHashSlots - 1);
         }
         if (bFound) continue;
 

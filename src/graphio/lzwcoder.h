@@ -58,7 +58,10 @@ public:
     static constexpr unsigned kFirstCode = 258;
     static constexpr unsigned kLastCode = 4094;   // given out, then a clear
     static constexpr unsigned kTableSize = 4096;
-    static constexpr unsigned kHashSlots = 17777;
+    // Sparse (at most an eighth full) so most probes meet an empty slot at once:
+    // on noise a taken slot costs a mispredicted branch, more than the larger table.
+    static constexpr unsigned kHashBits = 15;
+    static constexpr unsigned kHashSlots = 1u << kHashBits;
 
     cLzwCoder() {}
     ~cLzwCoder();
