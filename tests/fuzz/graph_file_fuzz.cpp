@@ -25,6 +25,7 @@
 #include "graphio/asciidatafile.h"
 #include "wintk/application.h"
 #include "wintk/menu.h"
+#include "fuzz_start.h"
 #include "quiet_platform.h"
 
 namespace {
@@ -93,12 +94,8 @@ bool AllFinite(const std::vector<float>& a)
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* s_pApp = new QApplication(*pArgc, *pArgv);
-    (void)s_pApp;
-    std::setlocale(LC_NUMERIC, "C");
     g_pPlatform = new cFilePlatform;
-    SetPlatform(g_pPlatform);
+    StartFuzzQt(pArgc, pArgv, g_pPlatform);
     static cApplication* s_pVantelApp = new cApplication("", "Vantel");
     (void)s_pVantelApp;
     g_pKurvo = new cKurvo;

@@ -22,6 +22,7 @@
 #include "engine/vantel.h"
 #include "program/listing.h"
 #include "wintk/application.h"
+#include "fuzz_start.h"
 #include "quiet_platform.h"
 
 namespace {
@@ -165,11 +166,7 @@ void Deliver(unsigned nKey, unsigned nState)
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* s_pApp = new QApplication(*pArgc, *pArgv);
-    (void)s_pApp;
-    std::setlocale(LC_NUMERIC, "C");
-    SetPlatform(new cQuietPlatform);
+    StartFuzzQt(pArgc, pArgv, new cQuietPlatform);
     static cApplication* s_pVantelApp = new cApplication("", "Vantel");
     (void)s_pVantelApp;
     std::atexit(LogEvents);

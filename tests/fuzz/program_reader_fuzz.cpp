@@ -15,6 +15,7 @@
 #include "engine/vantel.h"
 #include "program/listing.h"
 #include "wintk/editbox.h"
+#include "fuzz_start.h"
 #include "quiet_platform.h"
 
 namespace {
@@ -31,7 +32,6 @@ public:
 };
 
 cFuzzPlatform* g_pPlatform = nullptr;
-cBaseWindow* g_pParent = nullptr;
 cVantel* g_pCalc = nullptr;
 std::string g_sSavePath;
 
@@ -40,38 +40,19 @@ void CheckInvariants(unsigned nLoaded)
 {
     const cVantel& c = *g_pCalc;
     if (c.m_bCheckOnly || c.m_aProgLine[0].nListLine != 0) std::abort();
-    unsigned nCount = ListingLineCount(c.m_pProgList);
-    for (unsigned k = 1; k < PROG_LINES; ++k) {
-        const ProgLine& r = c.m_aProgLine[k];
-        if (r.nListLine <= c.m_aProgLine[k - 1].nListLine || r.nListLine + 1 >= nCount) std::abort();
-        char szLine[100];
-        ListingGetLine(c.m_pProgList, r.nListLine, szLine, sizeof szLine);
-        char szNumber[4];
-        std::snprintf(szNumber, sizeof szNumber, "%02u ", k);
-        if (std::strncmp(szLine, szNumber, 3) != 0) std::abort();
-        if (std::strlen(r.szMnemonic) > 17 || std::strlen(r.szOperand) > 2) std::abort();
-    }
-    if (!nLoaded && nCount != 100) std::abort();   // a cancelled load leaves the empty program
+    CheckListingInStep(c);
+    for (unsigned k = 1; k < PROG_LINES; ++k)
+        if (std::strlen(c.m_aProgLine[k].szMnemonic) > 17 || std::strlen(c.m_aProgLine[k].szOperand) > 2) std::abort();
+    if (!nLoaded && ListingLineCount(c.m_pProgList) != 100) std::abort();   // a cancelled load leaves the empty program
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* s_pApp = new QApplication(*pArgc, *pArgv);
-    (void)s_pApp;
-    std::setlocale(LC_NUMERIC, "C");
     g_pPlatform = new cFuzzPlatform;
-    SetPlatform(g_pPlatform);
-
-    g_pParent = new cBaseWindow;
-    g_pParent->CreateTopLevel("fuzz", 0, 0, 400, 300, 0, nullptr, nullptr, 0);
-    g_pCalc = new cVantel;
-    if (!g_pCalc->m_pProgList) g_pCalc->m_pProgList = new cEditBox;
-    if (!g_pCalc->m_pProgList->m_bCreated)
-        g_pCalc->m_pProgList->Create(g_pParent, 0, 0, 240, 300, 0, 1001, 500000, 0);
-    g_pCalc->ClearProgram();
+    StartFuzzQt(pArgc, pArgv, g_pPlatform);
+    g_pCalc = ListingOnlyCalculator();
     // TMPDIR lets the smoke run keep the file in its scratch folder.
     const char* szTmp = std::getenv("TMPDIR");
     std::string sDir = szTmp && *szTmp                  ? std::string(szTmp)

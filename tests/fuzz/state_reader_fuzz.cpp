@@ -14,12 +14,11 @@
 #include "program/calcstate.h"
 #include "program/listing.h"
 #include "wintk/editbox.h"
+#include "fuzz_start.h"
 #include "quiet_platform.h"
 
 namespace {
 
-cQuietPlatform* g_pPlatform = nullptr;
-cBaseWindow* g_pParent = nullptr;
 cVantel* g_pCalc = nullptr;
 
 std::string ListingText()
@@ -33,16 +32,7 @@ std::string ListingText()
 void CheckListing()
 {
     const cVantel& c = *g_pCalc;
-    unsigned nCount = ListingLineCount(c.m_pProgList);
-    for (unsigned k = 1; k < PROG_LINES; ++k) {
-        const ProgLine& r = c.m_aProgLine[k];
-        if (r.nListLine <= c.m_aProgLine[k - 1].nListLine || r.nListLine + 1 >= nCount) std::abort();
-        char szLine[120];
-        ListingGetLine(c.m_pProgList, r.nListLine, szLine, sizeof szLine);
-        char szNumber[4];
-        std::snprintf(szNumber, sizeof szNumber, "%02u ", k);
-        if (std::strncmp(szLine, szNumber, 3) != 0) std::abort();
-    }
+    CheckListingInStep(c);
     if (c.m_nCurLine >= PROG_LINES || c.m_nDigits > 9 || c.m_nDispMode > 2 || c.m_nAngleMode > 2) std::abort();
 }
 
@@ -50,19 +40,8 @@ void CheckListing()
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* s_pApp = new QApplication(*pArgc, *pArgv);
-    (void)s_pApp;
-    std::setlocale(LC_NUMERIC, "C");
-    g_pPlatform = new cQuietPlatform;
-    SetPlatform(g_pPlatform);
-    g_pParent = new cBaseWindow;
-    g_pParent->CreateTopLevel("fuzz", 0, 0, 400, 300, 0, nullptr, nullptr, 0);
-    g_pCalc = new cVantel;
-    if (!g_pCalc->m_pProgList) g_pCalc->m_pProgList = new cEditBox;
-    if (!g_pCalc->m_pProgList->m_bCreated)
-        g_pCalc->m_pProgList->Create(g_pParent, 0, 0, 240, 300, 0, 1001, 500000, 0);
-    g_pCalc->ClearProgram();
+    StartFuzzQt(pArgc, pArgv, new cQuietPlatform);
+    g_pCalc = ListingOnlyCalculator();
     return 0;
 }
 
@@ -85,5 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         return 0;
     }
     CheckListing();
+    // New listing texts answer through queued signals: let them run.
+    QCoreApplication::processEvents();
     return 0;
 }
