@@ -8,6 +8,7 @@ include(GNUInstallDirs)
 # information quadruples the file and stays available in the build tree.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS vantel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vantel_sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vantel)
 install(FILES ${PROJECT_SOURCE_DIR}/src/resources/vantel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/src/resources/org.example.vantel.metainfo.xml

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 
 #include "wintk/basewindow.h"
@@ -14,7 +17,13 @@ QIcon IconResource(unsigned nIconId)
     QIcon icon;
     for (int nSize : g_anIconSizes) {
         QString sPath = QString(":/icons/%1_%2.png").arg(nIconId).arg(nSize);
-        if (QFile::exists(sPath)) icon.addFile(sPath, QSize(nSize, nSize));
+        if (!QFile::exists(sPath)) continue;
+        // Named as PNG and without probing: the probe loads every image
+        // format plugin, which start-up would wait on.
+        QImageReader reader(sPath, "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage img = reader.read();
+        if (!img.isNull()) icon.addPixmap(QPixmap::fromImage(std::move(img)));
     }
     return icon;
 }

@@ -2,10 +2,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <dlfcn.h>
 #include <thread>
 #include <QApplication>
-#include <QAudioDevice>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -13,7 +12,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -22,7 +20,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSoundEffect>
 #include <QTextBrowser>
 #include <QUrl>
 #include "wintk/application.h"
@@ -222,14 +219,11 @@ public:
     {
         QString sPath = QString(":/sounds/%1.wav").arg(nWaveId);
         if (!QFile::exists(sPath)) return;
-        if (QMediaDevices::audioOutputs().isEmpty()) return;
-        QSoundEffect*& pEffect = m_apSounds[nWaveId];
-        if (!pEffect) {
-            pEffect = new (std::nothrow) QSoundEffect(qApp);
-            if (!pEffect) return;
-            pEffect->setSource(QUrl("qrc" + sPath));
+        if (!m_bSoundLoaded) {
+            m_bSoundLoaded = true;
+            m_pfnPlay = LoadSoundModule();
         }
-        pEffect->play();
+        if (m_pfnPlay) m_pfnPlay(sPath.toUtf8().constData());
     }
 
     void Beep(unsigned) override { QApplication::beep(); }
@@ -280,7 +274,21 @@ public:
     void Sleep(unsigned nMillis) override { std::this_thread::sleep_for(std::chrono::milliseconds(nMillis)); }
 
 private:
-    std::map<unsigned, QSoundEffect*> m_apSounds;
+    // Beside the program in the build tree, in the library folder once installed.
+    static void (*LoadSoundModule())(const char*)
+    {
+        const QString sBin = QCoreApplication::applicationDirPath();
+        for (const QString& sPath : {sBin + "/" VANTEL_SOUND_MODULE, sBin + "/" VANTEL_SOUND_MODULE_INSTALLED}) {
+            void* h = dlopen(QFile::encodeName(sPath).constData(), RTLD_NOW | RTLD_LOCAL);
+            if (!h) continue;
+            if (void* pfn = dlsym(h, "VantelPlaySoundEffect")) return reinterpret_cast<void (*)(const char*)>(pfn);
+            dlclose(h);
+        }
+        return nullptr;
+    }
+
+    bool m_bSoundLoaded = false;
+    void (*m_pfnPlay)(const char*) = nullptr;
     QPointer<QTextBrowser> m_pHelp;
 };
 
