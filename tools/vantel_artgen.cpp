@@ -976,8 +976,11 @@ int main(int argc, char** argv)
     SavePicture(RenderIcon(32, 0), RenderIcon(64, 0), "10001");
     SavePicture(RenderIcon(32, 1), RenderIcon(64, 1), "15550");
     for (int nSize : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        SavePng(RenderIcon(nSize, 0), QString("icons/10001_%1.png").arg(nSize));
-        SavePng(RenderIcon(nSize, 1), QString("icons/15550_%1.png").arg(nSize));
+        for (int nKind : {0, 1}) {
+            const QString sBase = QString("icons/%1_%2").arg(nKind ? 15550 : 10001).arg(nSize);
+            SavePng(RenderIcon(nSize, nKind), sBase + ".png");
+            SaveDecoded(sBase + ".png", sBase + ".img");
+        }
     }
 
     // Sound formats as the resources have always had them.

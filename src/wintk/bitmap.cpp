@@ -25,9 +25,9 @@ unsigned cBitmap::IsValid() const { return m_pImage && !m_pImage->isNull(); }
 int cBitmap::Width() const { return IsValid() ? m_pImage->width() : 0; }
 int cBitmap::Height() const { return IsValid() ? m_pImage->height() : 0; }
 
-QImage ArtworkImage(unsigned nId)
+QImage StoredImage(const QString& sResource)
 {
-    QResource res(QStringLiteral(":/bitmaps/%1.img").arg(nId));
+    QResource res(sResource);
     if (res.isValid() && res.compressionAlgorithm() == QResource::NoCompression && res.size() >= 32) {
         std::uint32_t anHead[5];
         std::memcpy(anHead, res.data(), sizeof anHead);
@@ -40,7 +40,13 @@ QImage ArtworkImage(unsigned nId)
             if (!img.isNull()) return img;
         }
     }
-    return QImage(QStringLiteral(":/bitmaps/%1.png").arg(nId));
+    return QImage();
+}
+
+QImage ArtworkImage(unsigned nId)
+{
+    QImage img = StoredImage(QStringLiteral(":/bitmaps/%1.img").arg(nId));
+    return img.isNull() ? QImage(QStringLiteral(":/bitmaps/%1.png").arg(nId)) : img;
 }
 
 cBitmap* LoadBitmapResource(unsigned nId)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class QImage;
+class QString;
 class cPalette;     // never created: every device here is true colour
 
 class cBitmap {
@@ -31,6 +32,10 @@ private:
 // opaque), which is used without copying when present; otherwise the PNG is
 // decoded. Null when neither exists.
 QImage ArtworkImage(unsigned nId);
+
+// A picture the build stored decoded (a ".img" resource), read in place;
+// null when there is no such resource or it is not in that form.
+QImage StoredImage(const QString& sResource);
 
 // Loads bitmap resource nId (":/bitmaps/<id>.png") at its own size; null
 // when there is no such resource (retry rule for the object).

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "wintk/basewindow.h"
+#include "wintk/bitmap.h"
 
 const int g_anIconSizes[8] = {16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -16,14 +17,17 @@ QIcon IconResource(unsigned nIconId)
 {
     QIcon icon;
     for (int nSize : g_anIconSizes) {
-        QString sPath = QString(":/icons/%1_%2.png").arg(nIconId).arg(nSize);
-        if (!QFile::exists(sPath)) continue;
-        // Named as PNG and without probing: the probe loads every image
-        // format plugin, which start-up would wait on.
-        QImageReader reader(sPath, "png");
-        reader.setAutoDetectImageFormat(false);
-        QImage img = reader.read();
-        if (!img.isNull()) icon.addPixmap(QPixmap::fromImage(std::move(img)));
+        const QString sBase = QString(":/icons/%1_%2").arg(nIconId).arg(nSize);
+        // The build stores the icons decoded too, so start-up decodes no PNG.
+        QImage img = StoredImage(sBase + ".img");
+        if (img.isNull() && QFile::exists(sBase + ".png")) {
+            // Named as PNG and without probing: the probe loads every image
+            // format plugin.
+            QImageReader reader(sBase + ".png", "png");
+            reader.setAutoDetectImageFormat(false);
+            img = reader.read();
+        }
+        if (!img.isNull()) icon.addPixmap(QPixmap::fromImage(img));
     }
     return icon;
 }

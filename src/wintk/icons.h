@@ -1,6 +1,6 @@
 // Icon resources: every size the artwork generator draws of an icon id
-// (qrc:/icons/<id>_<size>.png), for the window manager, the task bar and the
-// about boxes.
+// (qrc:/icons/<id>_<size>.png, also stored decoded as .img), for the window
+// manager, the task bar and the about boxes.
 #pragma once
 
 class QIcon;

@@ -2,6 +2,7 @@
 // from its resources, checked against the key table they are drawn from.
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QRect>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include <vector>
 #include "calcwin/keytable.h"
 #include "wintk/bitmap.h"
+#include "wintk/icons.h"
 
 namespace {
 
@@ -74,6 +76,30 @@ TEST(Artwork, DecodedFormIsThePngAndNeedsNoDecoding)
         EXPECT_EQ((const void*)img.constBits(), (const void*)(res.data() + 32));
     }
     EXPECT_TRUE(ArtworkImage(4242).isNull());
+}
+
+// The window icons come from the stored decoded form too: every size must
+// show what its PNG (the installed theme icon) decodes to.
+TEST(Artwork, WindowIconsAreTheirPngsAtEverySize)
+{
+    for (unsigned nId : {10001u, 15550u}) {
+        QIcon icon = IconResource(nId);
+        QList<QSize> aSizes;
+        for (int nSize : g_anIconSizes) {
+            SCOPED_TRACE(testing::Message() << nId << " at " << nSize);
+            const QString sBase = QString(":/icons/%1_%2").arg(nId).arg(nSize);
+            QResource res(sBase + ".img");
+            ASSERT_TRUE(res.isValid());
+            EXPECT_EQ(res.compressionAlgorithm(), QResource::NoCompression);
+            QImage png(sBase + ".png");
+            ASSERT_FALSE(png.isNull());
+            QImage shown = icon.pixmap(QSize(nSize, nSize)).toImage();
+            EXPECT_TRUE(shown.convertToFormat(QImage::Format_ARGB32) == png.convertToFormat(QImage::Format_ARGB32));
+            aSizes << QSize(nSize, nSize);
+        }
+        EXPECT_EQ(icon.availableSizes(), aSizes) << nId;
+    }
+    EXPECT_TRUE(IconResource(4242).isNull());
 }
 
 TEST(KeyTable, KeysAndSwitchesLieInsideThePictureWithoutOverlapping)
