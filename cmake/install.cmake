@@ -8,7 +8,9 @@ include(GNUInstallDirs)
 # information quadruples the file and stays available in the build tree.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS vantel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS vantel_sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vantel)
+# A folder of its own below the library folder: the module is opened by its
+# path and is nothing the dynamic linker's cache should list.
+install(TARGETS vantel_sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vantel/plugins)
 install(FILES ${PROJECT_SOURCE_DIR}/src/resources/vantel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/src/resources/org.example.vantel.metainfo.xml
