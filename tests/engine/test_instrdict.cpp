@@ -57,12 +57,14 @@ TEST_F(InstrDictTest, EveryInstructionIsPresentWithItsOwnHandler)
         std::snprintf(m_pCalc->m_szCheckMnemonic, sizeof m_pCalc->m_szCheckMnemonic, "%s", szKey);
         m_pCalc->m_szCheckOperand[0] = 0;
         m_Platform.ClearCalls();
-        (m_pCalc->*pfn)(0);
+        // Called through the engine, as a key calls it: gcc's UBSan misreads
+        // a member-pointer call made from the fixture.
+        m_pCalc->RunKeyOp(szKey, pfn);
         EXPECT_TRUE(m_Platform.Messages().empty()) << szKey << " does not know its own mnemonic";
         const char* szOther = s_aKeys[(i + 1) % 80];
         std::snprintf(m_pCalc->m_szCheckMnemonic, sizeof m_pCalc->m_szCheckMnemonic, "%s", szOther);
         m_Platform.AnswerMessageBox(IDOK);
-        EXPECT_EQ((m_pCalc->*pfn)(0), 0u) << szKey << " took " << szOther;
+        EXPECT_EQ(m_pCalc->RunKeyOp(szKey, pfn), 0u) << szKey << " took " << szOther;
         EXPECT_EQ(m_Platform.Messages(), std::vector<std::string>{"Program Error Code #100"}) << szKey;
     }
     m_pCalc->m_bCheckOnly = 0;
