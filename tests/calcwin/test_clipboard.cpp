@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QTimer>
+#include "support/context_menu.h"
 #include "calcwin/calc_menu.h"
 #include "calcwin/calc_window_fixture.h"
 #include "calcwin/keytable.h"
@@ -218,21 +219,7 @@ TEST_F(Clipboard, PasteToXInProgramModeIsRefused)
 // What the display's context menu offers at a keypad point, choosing szChoose.
 std::vector<std::string> ContextMenuAt(cVantel* pCalc, int x, int y, const char* szChoose)
 {
-    std::vector<std::string> aItems;
-    QTimer::singleShot(0, [&] {
-        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!pMenu) return;
-        for (QAction* p : pMenu->actions())
-            if (!p->isSeparator()) aItems.push_back(p->text().toStdString());
-        for (QAction* p : pMenu->actions())
-            if (p->text().toStdString() == szChoose) p->trigger();
-        pMenu->close();
-    });
-    QWidget* pKeypad = pCalc->m_pKeypad->m_hWnd;
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(x, y), pKeypad->mapToGlobal(QPoint(x, y)));
-    QApplication::sendEvent(pKeypad, &ev);
-    QApplication::processEvents();
-    return aItems;
+    return ContextMenuItems(pCalc->m_pKeypad->m_hWnd, QPoint(x, y), szChoose);
 }
 
 TEST_F(Clipboard, RightClickOnTheDisplayOffersBoth)

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "support/context_menu.h"
 #include "graph/kurvobox_fixture.h"
 #include "wintk/menu.h"
 
@@ -215,18 +216,7 @@ TEST_F(PlotInteraction, RightClickOpensThePopupAndAutoRangeComesBackToThePlot)
     m_Box.Show();
     AddPoints({}, {0, 50, 100});
     ASSERT_EQ(m_Box.m_bFixedRange, 1u);
-    std::vector<std::string> aItems;
-    QTimer::singleShot(0, [&] {
-        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!pMenu) return;
-        for (QAction* p : pMenu->actions())
-            if (!p->isSeparator()) aItems.push_back(p->text().toStdString());
-        for (QAction* p : pMenu->actions())
-            if (p->text() == "Auto Range") p->trigger();
-        pMenu->close();
-    });
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(50, 50), m_Box.m_hWnd->mapToGlobal(QPoint(50, 50)));
-    QApplication::sendEvent(m_Box.m_hWnd, &ev);
+    const std::vector<std::string> aItems = ContextMenuItems(m_Box.m_hWnd, QPoint(50, 50), "Auto Range");
     EXPECT_EQ(aItems, (std::vector<std::string>{"Reformat Plot...", "Auto Range", "Reformat Line...",
                                                 "Delete Line...", "Print Setup...", "Print Graph...",
                                                 "Create .BMP File...", "Create .GIF File..."}));
