@@ -2,6 +2,8 @@
 // deliver key records, click the keypad, type characters and read the
 // display back from the keypad's pixels.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -9,6 +11,23 @@
 #include "calcwin/buttonarray.h"
 #include "engine/vantel.h"
 #include "support/scripted_platform.h"
+#include "wintk/editbox.h"
+
+// The whole text of a listing, as the box holds it (CR LF line breaks).
+inline std::string EditBoxText(cEditBox* p)
+{
+    std::string s(p->GetTextLength() + 1, '\0');
+    s.resize(p->GetText(s.data(), (unsigned)s.size()));
+    return s;
+}
+
+// A double's bits, so -0 and +0 (and every last bit) compare apart.
+inline std::uint64_t DoubleBits(double d)
+{
+    std::uint64_t n;
+    std::memcpy(&n, &d, sizeof n);
+    return n;
+}
 
 // Key numbers by their key tops.
 enum : unsigned {

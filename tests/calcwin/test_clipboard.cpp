@@ -22,20 +22,6 @@
 
 namespace {
 
-std::uint64_t Bits(double d)
-{
-    std::uint64_t n;
-    std::memcpy(&n, &d, sizeof n);
-    return n;
-}
-
-std::string ListingText(cEditBox* p)
-{
-    std::string s(p->GetTextLength() + 1, '\0');
-    s.resize(p->GetText(s.data(), (unsigned)s.size()));
-    return s;
-}
-
 std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 void SetClipboardText(const std::string& s) { QGuiApplication::clipboard()->setText(QString::fromStdString(s)); }
 
@@ -66,7 +52,7 @@ protected:
     }
     std::vector<std::uint64_t> Stack() const
     {
-        return {Bits(m_pCalc->m_dX), Bits(m_pCalc->m_dY), Bits(m_pCalc->m_dZ), Bits(m_pCalc->m_dT)};
+        return {DoubleBits(m_pCalc->m_dX), DoubleBits(m_pCalc->m_dY), DoubleBits(m_pCalc->m_dZ), DoubleBits(m_pCalc->m_dT)};
     }
     std::string Status() const
     {
@@ -115,7 +101,7 @@ TEST_F(Clipboard, CopyXGivesTheFullNumberAndPasteToXBringsItBackAsANewNumber)
         // A keyed 7 below it: the pasted number lifts it, as keying would.
         Keys("CLX 7");
         Edit(CMD_PASTE_X);
-        EXPECT_EQ(Bits(m_pCalc->m_dX), Bits(c.dValue)) << c.szText;
+        EXPECT_EQ(DoubleBits(m_pCalc->m_dX), DoubleBits(c.dValue)) << c.szText;
         EXPECT_EQ(m_pCalc->m_dY, 7) << c.szText;
         EXPECT_EQ(m_pCalc->m_szMantissa[0], '\0') << "the entry goes on after a paste";
     }
@@ -130,7 +116,7 @@ TEST_F(Clipboard, PasteAfterEnterOverwritesTheCopyAsKeyingWould)
     Keys("4 ENTER");
     SetClipboardText("9");
     Edit(CMD_PASTE_X);
-    EXPECT_EQ(Stack(), (std::vector<std::uint64_t>{Bits(9), Bits(4), Bits(0), Bits(0)}));
+    EXPECT_EQ(Stack(), (std::vector<std::uint64_t>{DoubleBits(9), DoubleBits(4), DoubleBits(0), DoubleBits(0)}));
 }
 
 struct sPasteCase {
@@ -167,7 +153,7 @@ TEST_F(Clipboard, PasteToXTakesTheFormsPeoplePaste)
         Keys("CLX");
         SetClipboardText(c.szText);
         Edit(CMD_PASTE_X);
-        EXPECT_EQ(Bits(m_pCalc->m_dX), Bits(c.dValue)) << c.szText << " in " << c.szLocale;
+        EXPECT_EQ(DoubleBits(m_pCalc->m_dX), DoubleBits(c.dValue)) << c.szText << " in " << c.szLocale;
     }
     const std::vector<unsigned> aSounds = Sounds();
     EXPECT_EQ(std::count(aSounds.begin(), aSounds.end(), (unsigned)WAVE_REJECT), 0);
@@ -206,13 +192,13 @@ TEST_F(Clipboard, AnythingElseIsRefusedAndChangesNothing)
 TEST_F(Clipboard, PasteToXInProgramModeIsRefused)
 {
     Release(SW_PRGM);
-    const std::string sBefore = ListingText(m_pCalc->m_pProgList);
+    const std::string sBefore = EditBoxText(m_pCalc->m_pProgList);
     m_Platform.ClearCalls();
     SetClipboardText("12");
     Edit(CMD_PASTE_X);
     EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_REJECT});
     EXPECT_EQ(Status(), "Paste to X works in Run mode");
-    EXPECT_EQ(ListingText(m_pCalc->m_pProgList), sBefore);
+    EXPECT_EQ(EditBoxText(m_pCalc->m_pProgList), sBefore);
     EXPECT_EQ(m_pCalc->m_nCurLine, 0u);
 }
 

@@ -25,20 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::uint64_t Bits(double d)
-{
-    std::uint64_t n;
-    std::memcpy(&n, &d, sizeof n);
-    return n;
-}
-
-std::string BoxText(cEditBox* p)
-{
-    std::string s(p->GetTextLength() + 1, '\0');
-    s.resize(p->GetText(s.data(), (unsigned)s.size()));
-    return s;
-}
-
 // Everything the user finds again, compared bit for bit.
 struct sSeen {
     std::vector<std::uint64_t> aNumbers;   // X, Y, Z, T, LASTx, registers 0..29
@@ -71,15 +57,15 @@ std::string Difference(const sSeen& a, const sSeen& b)
 sSeen Seen(cVantel& c)
 {
     sSeen s;
-    for (double d : {c.m_dX, c.m_dY, c.m_dZ, c.m_dT, c.m_dLastX}) s.aNumbers.push_back(Bits(d));
-    for (double d : c.m_adReg) s.aNumbers.push_back(Bits(d));
+    for (double d : {c.m_dX, c.m_dY, c.m_dZ, c.m_dT, c.m_dLastX}) s.aNumbers.push_back(DoubleBits(d));
+    for (double d : c.m_adReg) s.aNumbers.push_back(DoubleBits(d));
     s.aModes = {c.m_nDispMode, c.m_nDigits, c.m_nAngleMode, c.m_bStackLift, c.m_nCurLine, c.m_bModified,
                 c.m_bLatin1File};
     s.sFileName = c.m_szFileName;
     s.sStackTexts = std::string(c.m_szX) + "|" + c.m_szY + "|" + c.m_szZ + "|" + c.m_szT;
     s.sDisplay = c.m_szDisplay;
-    s.sProgListing = BoxText(c.m_pProgList);
-    s.sRegListing = BoxText(c.m_pRegList);
+    s.sProgListing = EditBoxText(c.m_pProgList);
+    s.sRegListing = EditBoxText(c.m_pRegList);
     char szStatus[300];
     c.m_pStatusBar->GetText(0, szStatus, sizeof szStatus);
     s.sStatus = szStatus;

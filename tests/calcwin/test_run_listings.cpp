@@ -69,9 +69,7 @@ protected:
         QApplication::processEvents();
         cEditBox& box = *m_pCalc->m_pRegList;
         sListingView v;
-        std::string s(box.GetTextLength() + 1, '\0');
-        s.resize(box.GetText(s.data(), (unsigned)s.size()));
-        v.sText = s;
+        v.sText = EditBoxText(&box);
         box.GetSel(v.nSelStart, v.nSelEnd);
         box.GetVisibleLines(v.nFirst, v.nLast);
         v.picture = box.m_hWnd->grab().toImage().convertToFormat(QImage::Format_RGB32);

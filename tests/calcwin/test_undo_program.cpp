@@ -14,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ListingText(cEditBox* p)
-{
-    std::string s(p->GetTextLength() + 1, '\0');
-    s.resize(p->GetText(s.data(), (unsigned)s.size()));
-    return s;
-}
-
 // The program as the user sees and keeps it.
 struct sProgram {
     std::string sListing;
@@ -34,7 +27,7 @@ struct sProgram {
 sProgram ProgramOf(cVantel& c)
 {
     sProgram p;
-    p.sListing = ListingText(c.m_pProgList);
+    p.sListing = EditBoxText(c.m_pProgList);
     for (const ProgLine& r : c.m_aProgLine)
         p.sRecords += std::string(r.szMnemonic) + " " + r.szOperand + " " + std::to_string(r.nOperand) + " " +
                       std::to_string(r.nListLine) + (r.pfnHandler ? " h\n" : "\n");
