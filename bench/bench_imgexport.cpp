@@ -5,6 +5,7 @@
 // many bytes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -294,6 +295,43 @@ void BM_PlainWrite(benchmark::State& state)
     unlink(sFile.c_str());
 }
 BENCHMARK(BM_PlainWrite)->Arg(0)->Arg(1)->ArgName("fsync")->Unit(benchmark::kMillisecond);
+
+// The two above in alternation, so that both meet the same state of the disk
+// (its journal, the blocks freed by the file just replaced): the export's
+// time is the benchmark's, the plain write's and their ratio are counters.
+void BM_ExportBmpBesidePlainWrite(benchmark::State& state)
+{
+    using clock = std::chrono::steady_clock;
+    const cDib& dib = Picture(false);
+    std::vector<std::uint8_t> a((std::size_t)BmpFileSize(dib), 0x5A);
+    std::string sExport = ScratchPath("paired.bmp");
+    std::string sPlain = ScratchPath("paired.bin");
+    double dExport = 0, dPlain = 0;
+    long n = 0;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        if (!ExportBmp(&dib, 24, sExport.c_str())) state.SkipWithError("export failed");
+        auto t1 = clock::now();
+        std::FILE* f = std::fopen(sPlain.c_str(), "wb");
+        std::fwrite(a.data(), 1, a.size(), f);
+        std::fflush(f);
+        fsync(fileno(f));
+        std::fclose(f);
+        auto t2 = clock::now();
+        double d = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(d);
+        dExport += d;
+        dPlain += std::chrono::duration<double>(t2 - t1).count();
+        ++n;
+    }
+    if (n) {
+        state.counters["plain_ms"] = 1e3 * dPlain / (double)n;
+        state.counters["ratio"] = dExport / dPlain;
+    }
+    unlink(sExport.c_str());
+    unlink(sPlain.c_str());
+}
+BENCHMARK(BM_ExportBmpBesidePlainWrite)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

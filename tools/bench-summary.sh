@@ -11,7 +11,7 @@ bench="$build/vantel_bench"
 out=$(mktemp /tmp/vantel-bench-summary.XXXXXX.json)
 trap 'rm -f "$out"' EXIT
 
-filter='BM_RunProgramTightLoop|BM_SumG|BM_ExportGif|BM_WriteGif|BM_GiflibPutLine|BM_ExportBmp24|BM_PlainWrite'
+filter='BM_RunProgramTightLoop|BM_SumG|BM_ExportGif|BM_WriteGif|BM_GiflibPutLine|BM_ExportBmp|BM_PlainWrite'
 filter="$filter|BM_Startup|BM_Ascii"
 echo "== running vantel_bench ($reps repetitions, interleaved; takes a minute or two)" >&2
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$reps" \
@@ -99,11 +99,14 @@ for noise, limit, what in ((0, 0.8, "plot"), (1, 0.5, "noise")):
         "-" if rm is None else f"{rm:.2f}x into memory, {rf:.2f}x into a file", None if rm is None else rm <= limit)
 row("GIF: same bytes as before", same_bytes, same_bytes.startswith("yes") if "not checked" not in same_bytes else None)
 
+# In alternation (both meet the same disk state); the separate runs beside.
+r = counter("BM_ExportBmpBesidePlainWrite", "ratio")
+pb = counter("BM_ExportBmpBesidePlainWrite", "plain_ms")
 bmp = secs("BM_ExportBmp24")
 plain = secs("BM_PlainWrite/fsync:1")
-r = ratio(bmp, plain)
-row("BMP export <= 1.1x plain write + fsync", "-" if r is None else f"{r:.2f}x ({ms(bmp)} / {ms(plain)})",
-    None if r is None else r <= 1.1)
+row("BMP export <= 1.1x plain write + fsync",
+    "-" if r is None else f"{r:.2f}x ({ms(secs('BM_ExportBmpBesidePlainWrite'))} / {pb:.2f} ms in alternation; "
+    f"{ratio(bmp, plain):.2f}x run apart)", None if r is None else r <= 1.1)
 
 v = secs("BM_StartupVantel")
 g = secs("BM_StartupGalculator")

@@ -1,5 +1,6 @@
 #include "wintk/safefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -111,8 +112,32 @@ unsigned cSafeFile::Open(const char* szPath, unsigned bBinary)
 unsigned cSafeFile::Write(const void* pData, std::size_t nBytes)
 {
     if (!m_pFile || m_bFailed) return 0;
-    if (nBytes && std::fwrite(pData, 1, nBytes, m_pFile) != nBytes) m_bFailed = 1;
-    return !m_bFailed;
+    // A large file goes to the disk while the rest is still being written:
+    // every few megabytes the written part is handed to the disk, so that
+    // the sync at the end waits only for the last part.
+    const std::size_t kStartEvery = 2u << 20;
+    const char* p = (const char*)pData;
+    while (nBytes) {
+        std::size_t n = m_szTemp ? std::min(nBytes, kStartEvery - m_nUnstarted) : nBytes;
+        if (std::fwrite(p, 1, n, m_pFile) != n) {
+            m_bFailed = 1;
+            return 0;
+        }
+        p += n;
+        nBytes -= n;
+        if (!m_szTemp) continue;
+        m_nUnstarted += n;
+        if (m_nUnstarted < kStartEvery) continue;
+        if (std::fflush(m_pFile) != 0) {
+            m_bFailed = 1;
+            return 0;
+        }
+        // Only a hint: a failure shows at the sync.
+        sync_file_range(fileno(m_pFile), m_nStartedUpTo, (off64_t)m_nUnstarted, SYNC_FILE_RANGE_WRITE);
+        m_nStartedUpTo += (long long)m_nUnstarted;
+        m_nUnstarted = 0;
+    }
+    return 1;
 }
 
 unsigned cSafeFile::Commit()
@@ -157,6 +182,8 @@ void cSafeFile::Discard()
     std::free(m_szTarget);
     m_szTarget = nullptr;
     m_bFailed = 0;
+    m_nUnstarted = 0;
+    m_nStartedUpTo = 0;
 }
 
 unsigned WriteFileSafely(const char* szPath, const void* pData, std::size_t nSize)

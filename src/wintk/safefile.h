@@ -39,6 +39,10 @@ private:
     char* m_szTemp = nullptr;    // null when writing the target directly
     char* m_szTarget = nullptr;
     unsigned m_bFailed = 0;
+    // Bytes written since the disk was last asked to start on them, and
+    // where they begin.
+    std::size_t m_nUnstarted = 0;
+    long long m_nStartedUpTo = 0;
 };
 
 // The whole of a text or image in one call: 1 when it is in place at szPath.

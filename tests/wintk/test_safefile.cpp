@@ -112,4 +112,38 @@ TEST_F(SafeWrite, FullFileSystemLeavesTheOldFile)
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"prog.txt"});
 }
 
+// Large files are handed to the disk in parts while being written: pieces
+// of any size, across those parts, arrive whole and in order, and a limit
+// met in a later part still leaves the old file.
+TEST_F(SafeWrite, LargeFileWrittenInPiecesArrivesWhole)
+{
+    fs::path file = m_Dir / "image.bmp";
+    WriteFileText(file, "old image\n");
+    std::string sBytes(7u << 20, '\0');
+    for (std::size_t i = 0; i < sBytes.size(); ++i) sBytes[i] = (char)(i * 2654435761u >> 13);
+    const std::size_t anPiece[] = {54, 777777, 3u << 20, 1, 2u << 20};
+
+    auto Write = [&](std::size_t nLimit) {
+        cFileSizeCap cap(nLimit ? nLimit : RLIM_INFINITY);
+        cSafeFile out;
+        if (!out.Open(file.c_str())) return 0u;
+        std::size_t nAt = 0, k = 0;
+        while (nAt < sBytes.size()) {
+            std::size_t n = std::min(anPiece[k++ % 5], sBytes.size() - nAt);
+            if (!out.Write(sBytes.data() + nAt, n)) break;
+            nAt += n;
+        }
+        return out.Commit();
+    };
+    errno = 0;
+    EXPECT_EQ(Write(5u << 20), 0u);
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(ReadFileText(file), "old image\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"image.bmp"});
+
+    ASSERT_EQ(Write(0), 1u);
+    EXPECT_TRUE(ReadFileText(file) == sBytes);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"image.bmp"});
+}
+
 }  // namespace
