@@ -1,8 +1,10 @@
 // Start-up to a usable window, beside galculator, in one run on a private
-// Xvfb without a window manager: from starting the program to the mapping of
-// its main window. Vantel's welcome picture is dismissed with Escape as soon
-// as it maps, as a user in a hurry would. Skipped when Xvfb or galculator is
-// missing.
+// Xvfb without a window manager: from starting the program to the first
+// drawing into its main window (the mapping is a counter beside it; a window
+// is of no use before its contents are drawn). Vantel's welcome picture is
+// dismissed with Escape as soon as it maps, as a user in a hurry would. Both
+// programs get private, lasting state and settings folders, so neither reads
+// nor writes the user's. Skipped when Xvfb or galculator is missing.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -30,6 +32,9 @@ struct sXServer {
     std::string sDisplay;
     Display* pDisplay = nullptr;
     int (*pfnFakeKey)(Display*, unsigned, int, unsigned long) = nullptr;
+    // The damage extension reports the first drawing into a window.
+    XID (*pfnDamageCreate)(Display*, Drawable, int) = nullptr;
+    int nDamageEvent = -1;
     std::string sRuntimeDir;
 
     sXServer()
@@ -61,6 +66,14 @@ struct sXServer {
         XFlush(pDisplay);
         if (void* h = dlopen("libXtst.so.6", RTLD_NOW))
             pfnFakeKey = (int (*)(Display*, unsigned, int, unsigned long))dlsym(h, "XTestFakeKeyEvent");
+        if (void* h = dlopen("libXdamage.so.1", RTLD_NOW)) {
+            auto pfnQuery = (int (*)(Display*, int*, int*))dlsym(h, "XDamageQueryExtension");
+            pfnDamageCreate = (XID(*)(Display*, Drawable, int))dlsym(h, "XDamageCreate");
+            int nEvent = 0, nError = 0;
+            if (pfnQuery && pfnDamageCreate && pfnQuery(pDisplay, &nEvent, &nError)) nDamageEvent = nEvent;
+        }
+        // A window may be gone before its damage is asked for.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         char szDir[] = "/tmp/vantel-bench-runtime-XXXXXX";
         if (mkdtemp(szDir)) sRuntimeDir = szDir;
     }
@@ -99,12 +112,18 @@ std::string WindowName(Display* d, Window w)
     return s;
 }
 
+struct sStartTimes {
+    double dDrawn = -1;     // first drawing into the ready window
+    double dMapped = -1;    // its mapping
+    double dDismissed = 0;  // the welcome picture's mapping
+};
+
 // Starts the program and waits for a top-level window named szReady (any
-// window when empty); a window named szDismiss first gets Escape. Returns
-// the seconds taken, or a negative value on failure.
-double TimeToWindow(const std::string& sProgram, const char* szDismiss, const char* szReady,
-                    double* pdDismissed = nullptr)
+// window when empty) to be mapped and drawn into; a window named szDismiss
+// first gets Escape. Times in seconds; dDrawn stays negative on failure.
+sStartTimes TimeToWindow(const std::string& sProgram, const char* szDismiss, const char* szReady)
 {
+    sStartTimes times;
     sXServer& x = Server();
     Display* d = x.pDisplay;
     while (XPending(d)) {
@@ -114,11 +133,14 @@ double TimeToWindow(const std::string& sProgram, const char* szDismiss, const ch
     std::vector<std::string> aEnv;
     for (char** p = environ; *p; ++p)
         if (std::strncmp(*p, "DISPLAY=", 8) && std::strncmp(*p, "QT_QPA_PLATFORM=", 16) &&
-            std::strncmp(*p, "XDG_RUNTIME_DIR=", 16))
+            std::strncmp(*p, "XDG_RUNTIME_DIR=", 16) && std::strncmp(*p, "XDG_STATE_HOME=", 15) &&
+            std::strncmp(*p, "XDG_CONFIG_HOME=", 16))
             aEnv.push_back(*p);
     aEnv.push_back("DISPLAY=" + x.sDisplay);
     aEnv.push_back("QT_QPA_PLATFORM=xcb");
     aEnv.push_back("XDG_RUNTIME_DIR=" + x.sRuntimeDir);
+    aEnv.push_back("XDG_STATE_HOME=" + x.sRuntimeDir + "/state");
+    aEnv.push_back("XDG_CONFIG_HOME=" + x.sRuntimeDir + "/config");
     std::vector<char*> apEnv;
     for (std::string& s : aEnv) apEnv.push_back(s.data());
     apEnv.push_back(nullptr);
@@ -132,11 +154,11 @@ double TimeToWindow(const std::string& sProgram, const char* szDismiss, const ch
     pid_t nPid;
     int nSpawn = posix_spawn(&nPid, sProgram.c_str(), &fa, nullptr, apArg, apEnv.data());
     posix_spawn_file_actions_destroy(&fa);
-    if (nSpawn != 0) return -1;
+    if (nSpawn != 0) return times;
 
-    double dSeconds = -1;
+    Window ready = 0;
     auto tGiveUp = t0 + std::chrono::seconds(20);
-    while (dSeconds < 0 && std::chrono::steady_clock::now() < tGiveUp) {
+    while (times.dDrawn < 0 && std::chrono::steady_clock::now() < tGiveUp) {
         if (!XPending(d)) {
             pollfd p{ConnectionNumber(d), POLLIN, 0};
             poll(&p, 1, 50);
@@ -144,17 +166,31 @@ double TimeToWindow(const std::string& sProgram, const char* szDismiss, const ch
         }
         XEvent e;
         XNextEvent(d, &e);
+        double dAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // Damage is asked for as a top-level window is made, before anything
+        // can be drawn into it.
+        if (e.type == CreateNotify && x.nDamageEvent >= 0) {
+            x.pfnDamageCreate(d, e.xcreatewindow.window, 0);
+            XFlush(d);
+            continue;
+        }
+        if (x.nDamageEvent >= 0 && e.type == x.nDamageEvent) {
+            if (ready && e.xany.window == ready) times.dDrawn = dAt;
+            continue;
+        }
         if (e.type != MapNotify) continue;
-        auto tMapped = std::chrono::steady_clock::now();
         std::string sName = WindowName(d, e.xmap.window);
         if (szDismiss && sName == szDismiss && x.pfnFakeKey) {
             unsigned nCode = XKeysymToKeycode(d, XK_Escape);
             x.pfnFakeKey(d, nCode, True, 0);
             x.pfnFakeKey(d, nCode, False, 0);
             XFlush(d);
-            if (pdDismissed) *pdDismissed = std::chrono::duration<double>(tMapped - t0).count();
-        } else if (!*szReady || sName == szReady) {
-            dSeconds = std::chrono::duration<double>(tMapped - t0).count();
+            times.dDismissed = dAt;
+        } else if (!ready && (!*szReady || sName == szReady)) {
+            ready = e.xmap.window;
+            times.dMapped = dAt;
+            // Without the damage extension the mapping is all there is.
+            if (x.nDamageEvent < 0) times.dDrawn = dAt;
         }
     }
     kill(nPid, SIGTERM);
@@ -163,7 +199,7 @@ double TimeToWindow(const std::string& sProgram, const char* szDismiss, const ch
         kill(nPid, SIGKILL);
         waitpid(nPid, nullptr, 0);
     }
-    return dSeconds;
+    return times;
 }
 
 void RunStartup(benchmark::State& state, const std::string& sProgram, const char* szDismiss, const char* szReady)
@@ -176,20 +212,23 @@ void RunStartup(benchmark::State& state, const std::string& sProgram, const char
         state.SkipWithError((sProgram + " is not installed").c_str());
         return;
     }
-    double dDismissed = 0;
+    double dDismissed = 0, dMapped = 0;
     for (auto _ : state) {
-        double dAt = 0;
-        double d = TimeToWindow(sProgram, szDismiss, szReady, &dAt);
-        dDismissed += dAt;
-        if (d < 0) {
+        sStartTimes t = TimeToWindow(sProgram, szDismiss, szReady);
+        if (t.dDrawn < 0) {
             state.SkipWithError("no window appeared");
             break;
         }
-        state.SetIterationTime(d);
+        dDismissed += t.dDismissed;
+        dMapped += t.dMapped;
+        state.SetIterationTime(t.dDrawn);
     }
-    // Where the time went: up to the welcome picture, and after it.
-    if (szDismiss && state.iterations())
-        state.counters["welcome_ms"] = 1e3 * dDismissed / (double)state.iterations();
+    // Where the time went: up to the welcome picture, and to the mapping.
+    if (state.iterations()) {
+        state.counters["mapped_ms"] = 1e3 * dMapped / (double)state.iterations();
+        if (szDismiss) state.counters["welcome_ms"] = 1e3 * dDismissed / (double)state.iterations();
+    }
+    if (Server().nDamageEvent < 0) state.SetLabel("no damage extension: times to the mapping");
 }
 
 void BM_StartupVantel(benchmark::State& state)

@@ -6,7 +6,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include "wintk/application.h"
-#include "wintk/icons.h"
+#include "wintk/fontconfig_load.h"
 #include "calcwin/welcome_dialog.h"
 #include "command_line.h"
 #include "engine/vantel.h"
@@ -56,12 +56,13 @@ int main(int argc, char** argv)
     // Answered before Qt needs a display.
     int nExitCode = 0;
     if (HandleTerminalOptions(argc, argv, stdout, &nExitCode)) return nExitCode;
+    BeginFontConfigLoad();
     QApplication qtApp(argc, argv);
+    EndFontConfigLoad();
     // Qt adopted the user's locale; every number text here uses a point.
     std::setlocale(LC_NUMERIC, "C");
     qtApp.setQuitOnLastWindowClosed(false);
     InstallQtPlatform();
-    SetApplicationIcon(10001);
     CloseOnTerminate();
 
     int nResult = 0;

@@ -22,7 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTEL_BUILD_DIR:-$root/build}
 
 # fonts-dejavu-core holds the calculator display's face.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl1-mesa-dev fonts-dejavu-core)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl1-mesa-dev libfontconfig-dev fonts-dejavu-core)
 case "$mode" in
   # The Wayland plugin keeps Qt from warning and falling back under Wayland.
   run)  packages+=(qt6-wayland) ;;

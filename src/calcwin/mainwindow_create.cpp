@@ -245,11 +245,11 @@ unsigned cVantel::Create()
     // 13. Typed keys go to the calculator from the start.
     Show();
     SetFocus();
-    // 12. What is not on screen yet is made once the window is on its way:
-    // the icons (every size is decoded for the window manager) and the
-    // hidden graph window, before anything can open a modal loop.
-    SetWindowIcon(this, 10001);
-    SetApplicationIcon(10001);
+    // 12. What is not on screen yet comes once the window is on its way: the
+    // icons (every size is converted for the window manager) after its
+    // first picture, the hidden graph window before anything can open a
+    // modal loop.
+    SetWindowIconWhenDrawn(m_hWnd, 10001, 1);
     CreateGraphWindow();
     // The memory of the last session, with its messages over the shown window.
     LoadKeepMemorySetting();

@@ -11,6 +11,7 @@
 #include "calcwin/keytable.h"
 #include "wintk/bitmap.h"
 #include "wintk/centre.h"
+#include "wintk/icons.h"
 #include "wintk/platform.h"
 
 namespace {
@@ -92,5 +93,6 @@ int ShowWelcomeDialog()
 {
     cWelcomeDialog dlg;
     CentreWidget(&dlg);
+    SetWindowIconWhenDrawn(&dlg, 10001);
     return dlg.exec();
 }

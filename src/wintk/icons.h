@@ -4,6 +4,7 @@
 #pragma once
 
 class QIcon;
+class QWidget;
 class cBaseWindow;
 
 // The sizes drawn for each icon, smallest first.
@@ -15,3 +16,8 @@ QIcon IconResource(unsigned nIconId);
 void SetWindowIcon(cBaseWindow* pWindow, unsigned nIconId);
 // The application's icon (windows without their own, dialogs).
 void SetApplicationIcon(unsigned nIconId);
+// Gives a top-level window the icon once its first picture is on the
+// screen (and, with bApplication, makes it the application's icon then):
+// converting every size for the window manager takes milliseconds that the
+// first picture need not wait for.
+void SetWindowIconWhenDrawn(QWidget* pFrame, unsigned nIconId, unsigned bApplication = 0);

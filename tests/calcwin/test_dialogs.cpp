@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
 #include <algorithm>
@@ -229,6 +230,12 @@ TEST_F(Options, AboutBoxShowsIconNameAndVersionAndFitsItsCaption)
 
 TEST_F(Options, WindowsAndApplicationCarryTheirIconsAtEveryDrawnSize)
 {
+    // The calculator's icon follows its first picture on the screen.
+    QWidget* pFrame = m_pCalc->m_hWnd->window();
+    QElapsedTimer t;
+    t.start();
+    while (!pFrame->testAttribute(Qt::WA_SetWindowIcon) && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     struct {
         QIcon icon;
         unsigned nId;
