@@ -108,11 +108,16 @@ row("BMP export <= 1.1x plain write + fsync",
     "-" if r is None else f"{r:.2f}x ({ms(secs('BM_ExportBmpBesidePlainWrite'))} / {pb:.2f} ms in alternation; "
     f"{ratio(bmp, plain):.2f}x run apart)", None if r is None else r <= 1.1)
 
+# To the first drawing into the window; the mapping beside it.
 v = secs("BM_StartupVantel")
 g = secs("BM_StartupGalculator")
 r = ratio(v, g)
+vm = counter("BM_StartupVantel", "mapped_ms")
+gm = counter("BM_StartupGalculator", "mapped_ms")
+rm = ratio(vm, gm)
 row("start-up to the usable window <= 0.6x galculator (Xvfb)",
-    "-" if r is None else f"{r:.2f}x ({ms(v)} / {ms(g)})", None if r is None else r <= 0.6)
+    "-" if r is None else f"{r:.2f}x drawn ({ms(v)} / {ms(g)}); "
+    + ("-" if rm is None else f"{rm:.2f}x mapped ({vm:.2f} ms / {gm:.2f} ms)"), None if r is None else r <= 0.6)
 
 w = max(len(a) for a, _, _ in rows)
 print(f"{'goal'.ljust(w)}  {'status':12}  figure")
