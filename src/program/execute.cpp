@@ -109,7 +109,12 @@ unsigned cVantel::RunProgram()
     m_nRetDepth = 0;
     unsigned nResult = 1;
     const auto frame = std::chrono::milliseconds(16);
+    // Looking at the event queue costs more than a line (a poll of every
+    // source): it is looked at after the first line, then every 250
+    // microseconds between lines.
+    const auto pumpEvery = std::chrono::microseconds(250);
     auto tPainted = std::chrono::steady_clock::now();
+    auto tPumped = tPainted - pumpEvery;
     m_bRunPaintDeferred = 1;
     do {
         unsigned nLine = m_nCurLine ? m_nCurLine : 1;
@@ -123,8 +128,11 @@ unsigned cVantel::RunProgram()
             FlushRunPaint();
             tPainted = tNow;
         }
-        // Keys and Escape are handled here, after every line; a quit ends the run.
-        if (!PumpMessages()) m_bRunning = 0;
+        // Keys and Escape are handled here, between lines; a quit ends the run.
+        if (tNow - tPumped >= pumpEvery) {
+            if (!PumpMessages()) m_bRunning = 0;
+            tPumped = std::chrono::steady_clock::now();
+        }
     } while (m_bRunning);
     m_bRunPaintDeferred = 0;
     FlushRunPaint();

@@ -44,9 +44,7 @@ unsigned CarriedIconId(const QObject* pObject)
 {
     return pObject->property(kIconIdProperty).toUInt();
 }
-}  // namespace
 
-namespace {
 void ApplyWindowIcon(QWidget* pFrame, unsigned nIconId)
 {
     const unsigned nShown = pFrame->testAttribute(Qt::WA_SetWindowIcon) ? CarriedIconId(pFrame)

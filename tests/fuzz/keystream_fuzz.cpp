@@ -3,7 +3,7 @@
 // of the 30 keys or the two switches. A key is tapped (press and release);
 // with bit 6 set it is held while the next byte picks a key typed on the
 // keyboard. A switch moves to its other position. Programs keyed this way are run by R/S; a run
-// is halted by a key press after a bounded number of lines. After every
+// is halted by a key press after a bounded time. After every
 // event the texts must sit inside their buffers, the display must show X as
 // formatted whenever no entry, error or program line is shown, the stack
 // must hold finite values within the calculator's range, and the listing
@@ -28,7 +28,8 @@
 namespace {
 
 constexpr unsigned kRS = 30, kSwitchStack = 31, kSwitchPrgm = 32;
-constexpr unsigned kLinesPerRun = 300;
+// The run loop looks at its events every 250 us: some 5 ms of running.
+constexpr unsigned kPumpsPerRun = 20;
 // Keys the keyboard can press: ENTER, EEX, the digits, point, +, * and /.
 constexpr unsigned kKeyboardKeys[] = {11, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
 
@@ -47,7 +48,7 @@ void LogEvents()
     }
 }
 
-// One tick per pump of the run loop: after kLinesPerRun of them the user
+// One tick per pump of the run loop: after kPumpsPerRun of them the user
 // presses R/S, which halts the run.
 class cRunLimiter : public QObject {
 public:
@@ -56,7 +57,7 @@ public:
     bool event(QEvent* pEvent) override
     {
         if (pEvent->type() != QEvent::User) return QObject::event(pEvent);
-        if (g_pCalc && g_pCalc->m_bRunning && ++m_nTicks >= kLinesPerRun && !m_bHaltPressed) {
+        if (g_pCalc && g_pCalc->m_bRunning && ++m_nTicks >= kPumpsPerRun && !m_bHaltPressed) {
             m_bHaltPressed = 1;
             KeyRecord rec{kRS, 1};
             g_pCalc->OnKey(&rec);

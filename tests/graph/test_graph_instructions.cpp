@@ -262,7 +262,8 @@ TEST_F(GraphInstructions, APlottingProgramLaysOutAndPaintsOnceAFrame)
     watch.stop();
     ASSERT_EQ(m_pCalc->m_bRunning, 0u);
     ASSERT_EQ(Box().GetPointCount(1), 3000u);
-    ASSERT_GT(nPumps, 3000) << "the queue is pumped after every line";
+    // The queue runs many times a frame, so a layout or paint per pump would show.
+    ASSERT_GT(nPumps, 4 * dFrames + 8) << "the queue was not pumped during the run";
     // A frame's flush and a paint between two flushes may each lay out.
     EXPECT_LE(nRangeChanges, 2 * dFrames + 4) << "the range followed point by point";
     EXPECT_LE(paints.n, 2 * dFrames + 4) << "the plot was painted point by point";
