@@ -10,10 +10,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 programmed by keystrokes, like a hand-held programmable calculator: a
 four-level stack with LASTx, thirty storage registers with statistics sums,
 FIX, SCI and ENG display modes and a 99-line program memory with labels,
-subroutines, tests and loops. Programs are listed, stepped through, saved as
-plain text and printed. A second window plots data sets fed by programs or
-data files and exports them as BMP and GIF pictures.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://vantel.example.org/")
+subroutines, tests and loops. Every key has a letter on the keyboard, the
+memory is kept between sessions, and Undo takes back what was keyed.
+Programs are listed, stepped through, saved as plain text and printed. A
+second window plots data sets fed by programs or data files, prints them,
+exports them as BMP, GIF, PNG or SVG pictures and copies them to the
+clipboard.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
