@@ -1,5 +1,6 @@
 // Entry point: the start-up and shut-down sequence.
 #include <clocale>
+#include <cstdio>
 #include <csignal>
 #include <unistd.h>
 #include <QApplication>
@@ -14,6 +15,19 @@
 
 namespace {
 int s_anSignalPipe[2] = {-1, -1};
+
+// While Qt opens the display, its fatal "no platform plugin" ends in an
+// abort; a display that cannot be opened is the user's to mend, said plainly.
+void EndOnDisplayFailure(QtMsgType eType, const QMessageLogContext& ctx, const QString& sMsg)
+{
+    if (eType != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(eType, ctx, sMsg)));
+        return;
+    }
+    std::fputs("vantel: cannot open a display: set DISPLAY or WAYLAND_DISPLAY\n", stderr);
+    std::fflush(stderr);
+    _exit(1);
+}
 
 void OnTerminateSignal(int)
 {
@@ -56,8 +70,11 @@ int main(int argc, char** argv)
     // Answered before Qt needs a display.
     int nExitCode = 0;
     if (HandleTerminalOptions(argc, argv, stdout, &nExitCode)) return nExitCode;
+    if (!HaveDisplay(argc, argv, stderr)) return 1;
     BeginFontConfigLoad();
+    QtMessageHandler pfnEarlier = qInstallMessageHandler(EndOnDisplayFailure);
     QApplication qtApp(argc, argv);
+    qInstallMessageHandler(pfnEarlier);
     EndFontConfigLoad();
     // Qt adopted the user's locale; every number text here uses a point.
     std::setlocale(LC_NUMERIC, "C");
