@@ -154,7 +154,10 @@ void BM_PlainLoopSameArithmetic(benchmark::State& state)
         double dR0 = -(double)nPasses;
         benchmark::DoNotOptimize(dR0);
         for (;;) {
-            dR0 = cVantel::ClampResult(dR0 + 1.0);
+            dR0 += 1.0;
+            if (dR0 > CALC_MAX) dR0 = CALC_MAX;
+            if (dR0 < -CALC_MAX) dR0 = -CALC_MAX;
+            if (dR0 > -CALC_MIN && dR0 < CALC_MIN) dR0 = 0.0;
             benchmark::DoNotOptimize(dR0);
             if (std::trunc(std::fabs(dR0)) == 0) break;
         }
