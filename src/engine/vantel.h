@@ -338,6 +338,17 @@ public:
     unsigned ConditionalTest(const char* szMnemonic, unsigned bHolds);
     void WriteTraceHeader();
     void WriteTraceLine(unsigned nLine);
+    // The trace's number texts of the last few values (a loop shows the
+    // same X, Y and i on line after line), for the display mode they were
+    // made in.
+    struct sTraceText {
+        std::uint64_t nBits;
+        unsigned nMode;
+        char szText[18];
+    };
+    sTraceText m_aTraceText[4] = {};
+    unsigned m_nTraceTexts = 0, m_nTraceTextNext = 0;
+    const char* TraceNumberText(double dValue);
     // Program files: the reader on text in memory (LoadProgram reads the
     // file and hands it over), and its per-line question (1 = OK).
     unsigned LoadProgramText(const char* pData, unsigned long nSize);
