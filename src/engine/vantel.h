@@ -386,6 +386,8 @@ public:
         double dValue;             // a number line's value (clamped)
         std::uint8_t bJump;        // GTO, GTO i, GSB, GSB i, RTN
         std::uint8_t bNumberOk;    // the number text converts whole
+        std::uint8_t nTraceLen;    // the trace's instruction text, 0: not made yet
+        char szTrace[31];
     };
     sRunLine m_aRunLine[PROG_LINES];
     unsigned m_bRunLinesValid = 0;

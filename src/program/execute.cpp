@@ -54,6 +54,7 @@ void cVantel::DecodeRunLines()
         sRunLine& r = m_aRunLine[k];
         r.pfnHandler = m_Dict.Contains(rLine.szMnemonic) ? m_Dict.Lookup(rLine.szMnemonic) : nullptr;
         r.bJump = (std::uint8_t)IsJumpLine(k);
+        r.nTraceLen = 0;
         r.dValue = 0;
         r.bNumberOk = 1;
         if (!m_Dict.Contains(rLine.szMnemonic)) {

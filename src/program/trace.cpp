@@ -76,11 +76,23 @@ void cVantel::WriteTraceLine(unsigned nLine)
     };
     char szPiece[64];
     int n;
-    if (rLine.szOperand[0])
-        n = std::snprintf(szPiece, sizeof szPiece, "%02u %s %u", nLine, rLine.szMnemonic, rLine.nOperand);
-    else
-        n = std::snprintf(szPiece, sizeof szPiece, "%02u %s", nLine, rLine.szMnemonic);
-    add(szPiece, (unsigned)std::strlen(szPiece));
+    // A line's instruction text stays the same for the whole run.
+    sRunLine* pRun = m_bRunLinesValid ? &m_aRunLine[nLine] : nullptr;
+    if (pRun && pRun->nTraceLen) {
+        add(pRun->szTrace, pRun->nTraceLen);
+        n = pRun->nTraceLen;
+    } else {
+        if (rLine.szOperand[0])
+            n = std::snprintf(szPiece, sizeof szPiece, "%02u %s %u", nLine, rLine.szMnemonic, rLine.nOperand);
+        else
+            n = std::snprintf(szPiece, sizeof szPiece, "%02u %s", nLine, rLine.szMnemonic);
+        const unsigned nLen = (unsigned)std::strlen(szPiece);
+        add(szPiece, nLen);
+        if (pRun && nLen == (unsigned)n && nLen < sizeof pRun->szTrace) {
+            std::memcpy(pRun->szTrace, szPiece, nLen);
+            pRun->nTraceLen = (std::uint8_t)nLen;
+        }
+    }
     pad((unsigned)n, 21);
 
     const double adValues[3] = {m_dX, m_dY, m_adReg[0]};
@@ -92,6 +104,27 @@ void cVantel::WriteTraceLine(unsigned nLine)
     }
 
     const unsigned* a = m_anRetAddr;
+    unsigned bTwoDigits = m_nRetDepth <= 3;
+    for (unsigned i = 0; bTwoDigits && i < m_nRetDepth; ++i) bTwoDigits = a[i] < 100;
+    if (bTwoDigits) {
+        // "%02u  %02u  %02u\n", newest first, "--" for each level not in use.
+        char* p = szPiece;
+        for (unsigned i = 0; i < 3; ++i) {
+            if (i < m_nRetDepth) {
+                const unsigned nAddr = a[m_nRetDepth - 1 - i];
+                *p++ = (char)('0' + nAddr / 10);
+                *p++ = (char)('0' + nAddr % 10);
+            } else {
+                *p++ = '-';
+                *p++ = '-';
+            }
+            if (i < 2) *p++ = ' ', *p++ = ' ';
+        }
+        *p++ = '\n';
+        add(szPiece, (unsigned)(p - szPiece));
+        m_pTraceLog->WritePieces(szText, anEnd, nPieces);
+        return;
+    }
     switch (m_nRetDepth) {
     case 0: n = std::snprintf(szPiece, sizeof szPiece, "--  --  --\n"); break;
     case 1: n = std::snprintf(szPiece, sizeof szPiece, "%02u  --  --\n", a[0]); break;
