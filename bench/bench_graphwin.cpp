@@ -10,6 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +84,38 @@ sBenchCalc& Calc()
     return s_calc;
 }
 
+// Counts the plot's paints, so that a run's clock stops after the paint
+// that shows its last points rather than before it.
+struct sPaintCounter : QObject {
+    unsigned nPaints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++nPaints;
+        return false;
+    }
+};
+
+sPaintCounter& Paints()
+{
+    static sPaintCounter* s_p = [] {
+        auto* p = new sPaintCounter;
+        Calc().pCalc->m_pGraph->m_pBox->m_hWnd->installEventFilter(p);
+        return p;
+    }();
+    return *s_p;
+}
+
+// After a run: pumps until the plot has painted what the run left (at most
+// a second; a wait that ends without a paint is counted).
+void WaitForFinalPaint(benchmark::State& state)
+{
+    const unsigned nBefore = Paints().nPaints;
+    QElapsedTimer t;
+    t.start();
+    while (Paints().nPaints == nBefore && t.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (Paints().nPaints == nBefore) state.counters["no_final_paint"] += 1;
+}
+
 void StartGraph(cVantel& c)
 {
     c.m_pGraph->ClearAll();
@@ -94,7 +130,8 @@ void Rate(benchmark::State& state)
         benchmark::Counter((double)state.iterations() * kPoints, benchmark::Counter::kIsRate);
 }
 
-// The program run end to end (three lines a point, the queue pumped after each).
+// The program run end to end (three lines a point), up to the plot's paint
+// after the run.
 void BM_SumGProgram(benchmark::State& state)
 {
     cVantel& c = *Calc().pCalc;
@@ -103,9 +140,10 @@ void BM_SumGProgram(benchmark::State& state)
         StartGraph(c);
         c.m_adReg[0] = -(double)kPoints;
         c.m_nCurLine = 0;
+        Paints();
         state.ResumeTiming();
         c.RunProgram();
-        PumpMessages();
+        WaitForFinalPaint(state);
     }
     if (c.m_pGraph->m_pBox->GetPointCount(1) != (std::uint32_t)kPoints) state.SkipWithError("points lost");
     Rate(state);
@@ -128,9 +166,10 @@ void BM_SumGProgramPoints(benchmark::State& state)
         c.m_adReg[3] = (double)(nPoints / nPerSet);
         c.m_adReg[4] = 0;
         c.m_nCurLine = 0;
+        Paints();
         state.ResumeTiming();
         c.RunProgram();
-        PumpMessages();
+        WaitForFinalPaint(state);
     }
     std::uint32_t nPlotted = 0;
     for (unsigned k = 1; k <= c.m_pGraph->m_pBox->DataSetCount(); ++k) nPlotted += c.m_pGraph->m_pBox->GetPointCount(k);

@@ -1,4 +1,5 @@
-// Start-up to a usable window, beside galculator, in one run on a private
+// Start-up to a usable window, beside galculator (apart, and in alternation
+// for the ratio), in one run on a private
 // Xvfb without a window manager: from starting the program to the first
 // drawing into its main window (the mapping is a counter beside it; a window
 // is of no use before its contents are drawn). Vantel's welcome picture is
@@ -10,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <fcntl.h>
 #include <chrono>
 #include <csignal>
@@ -238,5 +240,59 @@ void BM_StartupVantel(benchmark::State& state)
 void BM_StartupGalculator(benchmark::State& state) { RunStartup(state, "/usr/bin/galculator", nullptr, ""); }
 BENCHMARK(BM_StartupVantel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_StartupGalculator)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+double Median(std::vector<double> a)
+{
+    if (a.empty()) return -1;
+    std::sort(a.begin(), a.end());
+    std::size_t n = a.size();
+    return n % 2 ? a[n / 2] : (a[n / 2 - 1] + a[n / 2]) / 2;
+}
+
+// Both programs started in alternation (the one to go first changes each
+// time), so that both meet the same state of a shared machine and their
+// ratio holds from run to run. The time is Vantel's; the counters hold the
+// medians of both and their ratio.
+void BM_StartupBesideGalculator(benchmark::State& state)
+{
+    const std::string sVantel = OwnFolder() + "/vantel", sPeer = "/usr/bin/galculator";
+    if (!Server().pDisplay) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    if (access(sPeer.c_str(), X_OK) != 0) {
+        state.SkipWithError("galculator is not installed");
+        return;
+    }
+    std::vector<double> aVantel, aPeer, aVantelMapped, aPeerMapped;
+    unsigned n = 0;
+    for (auto _ : state) {
+        sStartTimes v, g;
+        if (n++ % 2) {
+            g = TimeToWindow(sPeer, nullptr, "");
+            v = TimeToWindow(sVantel, "Welcome to Vantel.exe", "Vantel");
+        } else {
+            v = TimeToWindow(sVantel, "Welcome to Vantel.exe", "Vantel");
+            g = TimeToWindow(sPeer, nullptr, "");
+        }
+        if (v.dDrawn < 0 || g.dDrawn < 0) {
+            state.SkipWithError("no window appeared");
+            break;
+        }
+        aVantel.push_back(v.dDrawn);
+        aPeer.push_back(g.dDrawn);
+        aVantelMapped.push_back(v.dMapped);
+        aPeerMapped.push_back(g.dMapped);
+        state.SetIterationTime(v.dDrawn);
+    }
+    if (aVantel.empty()) return;
+    state.counters["vantel_ms"] = 1e3 * Median(aVantel);
+    state.counters["galculator_ms"] = 1e3 * Median(aPeer);
+    state.counters["ratio"] = Median(aVantel) / Median(aPeer);
+    state.counters["vantel_mapped_ms"] = 1e3 * Median(aVantelMapped);
+    state.counters["galculator_mapped_ms"] = 1e3 * Median(aPeerMapped);
+    if (Server().nDamageEvent < 0) state.SetLabel("no damage extension: times to the mapping");
+}
+BENCHMARK(BM_StartupBesideGalculator)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -11,8 +11,10 @@ bench="$build/vantel_bench"
 out=$(mktemp /tmp/vantel-bench-summary.XXXXXX.json)
 trap 'rm -f "$out"' EXIT
 
-filter='BM_RunProgramTightLoop|BM_SumG|BM_ExportGif|BM_WriteGif|BM_GiflibPutLine|BM_ExportBmp|BM_PlainWrite'
-filter="$filter|BM_Startup|BM_Ascii"
+filter='BM_RunProgramTightLoop|BM_RunProgramRegLoop|BM_InterpreterHiddenWindow|BM_PlainLoopSameArithmetic'
+filter="$filter|BM_RunProgramTraced|BM_TraceBytesFwrite"
+filter="$filter|BM_SumG|BM_ExportGif|BM_WriteGif|BM_GiflibPutLine|BM_ExportBmp|BM_PlainWrite"
+filter="$filter|BM_StartupBesideGalculator|BM_Ascii"
 echo "== running vantel_bench ($reps repetitions, interleaved; takes a minute or two)" >&2
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$reps" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
@@ -108,23 +110,59 @@ row("BMP export <= 1.1x plain write + fsync",
     "-" if r is None else f"{r:.2f}x ({ms(secs('BM_ExportBmpBesidePlainWrite'))} / {pb:.2f} ms in alternation; "
     f"{ratio(bmp, plain):.2f}x run apart)", None if r is None else r <= 1.1)
 
-# To the first drawing into the window; the mapping beside it.
-v = secs("BM_StartupVantel")
-g = secs("BM_StartupGalculator")
-r = ratio(v, g)
-vm = counter("BM_StartupVantel", "mapped_ms")
-gm = counter("BM_StartupGalculator", "mapped_ms")
+# To the first drawing into the window, both programs started in
+# alternation; the mapping beside it.
+r = counter("BM_StartupBesideGalculator", "ratio")
+v = counter("BM_StartupBesideGalculator", "vantel_ms")
+g = counter("BM_StartupBesideGalculator", "galculator_ms")
+vm = counter("BM_StartupBesideGalculator", "vantel_mapped_ms")
+gm = counter("BM_StartupBesideGalculator", "galculator_mapped_ms")
 rm = ratio(vm, gm)
-row("start-up to the usable window <= 0.6x galculator (Xvfb)",
-    "-" if r is None else f"{r:.2f}x drawn ({ms(v)} / {ms(g)}); "
+row("start-up to the usable window <= 0.6x galculator (Xvfb, in alternation)",
+    "-" if r is None else f"{r:.2f}x drawn ({v:.2f} ms / {g:.2f} ms); "
     + ("-" if rm is None else f"{rm:.2f}x mapped ({vm:.2f} ms / {gm:.2f} ms)"), None if r is None else r <= 0.6)
+
+# The interpreter, window hidden, per line beside plain C++ doing the same arithmetic.
+ns = counter("BM_InterpreterHiddenWindow", "ns/line")
+plain = counter("BM_PlainLoopSameArithmetic", "ns/line")
+r = ratio(ns, plain)
+row("counting loop, window hidden <= 40x a plain C++ loop per line",
+    "-" if r is None else f"{r:.1f}x ({ns:.1f} ns / {plain:.2f} ns a line)", None if r is None else r <= 40)
+
+# Loops touching 1, 2 and 5 registers.
+one_hidden = counter("BM_RunProgramRegLoop/regs:1/shown:0", "lines/s")
+for n in (1, 2, 5):
+    shown = counter(f"BM_RunProgramRegLoop/regs:{n}/shown:1", "lines/s")
+    hidden = counter(f"BM_RunProgramRegLoop/regs:{n}/shown:0", "lines/s")
+    r = ratio(shown, hidden)
+    row(f"{n}-register loop, listings shown >= 0.8x hidden",
+        "-" if r is None else f"{r:.2f}x ({shown:,.0f} / {hidden:,.0f} lines/s)", None if r is None else r >= 0.8)
+    r = ratio(hidden, one_hidden)
+    row(f"{n}-register loop hidden >= 0.5x the 1-register loop hidden",
+        "-" if r is None else f"{r:.2f}x ({hidden:,.0f} / {one_hidden:,.0f} lines/s)", None if r is None else r >= 0.5)
+
+# A traced run beside fwrite of the same bytes (and the run untraced).
+traced = counter("BM_RunProgramTraced/1", "lines/s")
+untraced = counter("BM_RunProgramTraced/0", "lines/s")
+fw = counter("BM_TraceBytesFwrite", "lines/s")
+r = ratio(traced, fw)
+row("traced run >= 0.25x fwrite of the same lines",
+    "-" if r is None else f"{r:.2f}x ({traced:,.0f} / {fw:,.0f} lines/s; untraced {untraced:,.0f} lines/s)",
+    None if r is None else r >= 0.25)
+
+# The data file reader beside numpy.loadtxt.
+rd = secs("BM_AsciiReadFromFile")
+npy = secs("BM_AsciiNumpyLoadtxt")
+r = ratio(rd, npy)
+row("data file 12,800 x 8 <= 0.7x numpy.loadtxt",
+    "-" if r is None else f"{r:.2f}x ({ms(rd)} / {ms(npy)})", None if r is None else r <= 0.7)
 
 w = max(len(a) for a, _, _ in rows)
 print(f"{'goal'.ljust(w)}  {'status':12}  figure")
 for goal, figure, status in rows:
     print(f"{goal.ljust(w)}  {status:12}  {figure}")
 
-print("\ndata file, 12800 rows x 8 columns (no goal):")
+print("\ndata file, 12800 rows x 8 columns, its peers:")
 for name, label in (("BM_AsciiReadFromFile", "ReadFromFile"), ("BM_AsciiFromChars", "std::from_chars"),
                     ("BM_AsciiFscanfLoop", "fscanf loop"), ("BM_AsciiNumpyLoadtxt", "numpy.loadtxt")):
     print(f"  {label:16} {ms(secs(name))}")

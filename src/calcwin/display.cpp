@@ -10,6 +10,7 @@
 
 unsigned cVantel::PaintDisplay()
 {
+    FormatHeldTexts();
     sDisplayLayout layout;
     ComposeDisplay(*this, layout);
     if (!m_pKeypad || !m_pKeypad->m_hWnd) return 1;

@@ -15,6 +15,9 @@ unsigned cVantel::SetDisplayMode(const char* szMnemonic, unsigned nMode, unsigne
         std::snprintf(szFmt, sizeof szFmt, "%s %%u", szMnemonic);
         return RecordInstruction(szFmt, n);
     }
+    // What is held is shown in the mode it was made in.
+    FormatHeldTexts();
+    FormatHeldRegLines();
     m_nDispMode = nMode;
     m_nDigits = n;
     if (nMode == DISP_FIX) {

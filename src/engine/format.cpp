@@ -44,15 +44,18 @@ double cVantel::IntPower(double dBase, int n)
 
 double cVantel::ClampResult(double dValue)
 {
+    const char* szClamp = dValue > CALC_MAX ? g_szClampMax
+                          : dValue < -CALC_MAX ? g_szClampMin
+                          : dValue > -CALC_MIN && dValue < CALC_MIN ? g_szClampZero
+                                                                    : nullptr;
+    if (!szClamp) return dValue;
     cCNumeric cNumeric;
-    if (dValue > CALC_MAX) return std::strtod(g_szClampMax, nullptr);
-    if (dValue < -CALC_MAX) return std::strtod(g_szClampMin, nullptr);
-    if (dValue > -CALC_MIN && dValue < CALC_MIN) return std::strtod(g_szClampZero, nullptr);
-    return dValue;
+    return std::strtod(szClamp, nullptr);
 }
 
 unsigned cVantel::FormatNumber(double dValue, char szOut[18])
 {
+    if (szOut == m_szX) m_bXTextHeld = 0;
     cCNumeric cNumeric;
     char szText[32];
     if (m_nDispMode == DISP_ENG && std::isfinite(dValue)) {

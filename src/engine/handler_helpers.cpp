@@ -53,9 +53,13 @@ void cVantel::EndEntry()
 
 unsigned cVantel::Finish(unsigned bStackLift, unsigned bWithY)
 {
-    FormatNumber(m_dX, m_szX);
+    if (m_bRunPaintDeferred) {
+        HoldXAndDisplay();
+    } else {
+        FormatNumber(m_dX, m_szX);
+        std::strcpy(m_szDisplay, m_szX);
+    }
     if (bWithY) FormatNumber(m_dY, m_szY);
-    std::strcpy(m_szDisplay, m_szX);
     EndEntry();
     m_bStackLift = bStackLift;
     return 1;
@@ -64,10 +68,33 @@ unsigned cVantel::Finish(unsigned bStackLift, unsigned bWithY)
 unsigned cVantel::FailWith(const char* szError)
 {
     FormatNumber(m_dX, m_szX);
+    m_bDisplayHeld = 0;
     std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", szError);
     PlayWave(WAVE_ERROR);
     EndEntry();
     return 0;
+}
+
+void cVantel::HoldXAndDisplay()
+{
+    m_bXTextHeld = m_bDisplayHeld = 1;
+    m_dXTextHeld = m_dDisplayHeld = m_dX;
+}
+
+void cVantel::FormatHeldTexts()
+{
+    if (m_bDisplayHeld) {
+        m_bDisplayHeld = 0;
+        char sz[18];
+        FormatNumber(m_dDisplayHeld, sz);
+        std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", sz);
+        // The display is mostly a copy of X's text.
+        if (m_bXTextHeld && std::memcmp(&m_dXTextHeld, &m_dDisplayHeld, sizeof(double)) == 0) {
+            std::memcpy(m_szX, sz, sizeof m_szX);
+            m_bXTextHeld = 0;
+        }
+    }
+    if (m_bXTextHeld) FormatNumber(m_dXTextHeld, m_szX);   // drops the held text
 }
 
 void cVantel::LiftStack()

@@ -79,6 +79,7 @@ unsigned cVantel::OpChs(unsigned)
         // No clamp: CHS of 0 stores a negative zero.
         m_dX = -m_dX;
         FormatNumber(m_dX, m_szX);
+        m_bDisplayHeld = 0;
         std::strcpy(m_szDisplay, m_szX);
         return 1;
     }

@@ -10,6 +10,7 @@ namespace {
 // line there.
 unsigned ShowXUnchanged(cVantel& c)
 {
+    c.FormatHeldTexts();
     CopyCut(c.m_szDisplay, sizeof c.m_szDisplay, c.m_szX);
     return 1;
 }

@@ -338,6 +338,17 @@ public:
     unsigned ConditionalTest(const char* szMnemonic, unsigned bHolds);
     void WriteTraceHeader();
     void WriteTraceLine(unsigned nLine);
+    // The trace's number texts of the last few values (a loop shows the
+    // same X, Y and i on line after line), for the display mode they were
+    // made in.
+    struct sTraceText {
+        std::uint64_t nBits;
+        unsigned nMode;
+        char szText[18];
+    };
+    sTraceText m_aTraceText[4] = {};
+    unsigned m_nTraceTexts = 0, m_nTraceTextNext = 0;
+    const char* TraceNumberText(double dValue);
     // Program files: the reader on text in memory (LoadProgram reads the
     // file and hands it over), and its per-line question (1 = OK).
     unsigned LoadProgramText(const char* pData, unsigned long nSize);
@@ -359,22 +370,53 @@ public:
     unsigned m_bDisplayPending = 0;
     void RequestDisplayPaint();
     void FlushRunPaint();
-    // The registers listing is held the same way: the newest text of each
-    // changed line, the highlights in order (a repeat of the last one is
-    // dropped, it changes nothing), and the line rewritten after the last
-    // highlight, whose caret is the one left behind. Written by
-    // FlushRegListing, which replays them with the same end result.
-    struct sRegHighlight {
-        std::uint8_t nFirst, nCount;
+    // While the run loop runs, X's text and the display line are made only
+    // when they can be seen or are read (each frame, before the event queue
+    // is looked at, at PAUSE, when the display mode changes, when the run
+    // ends): until then the value they show is held. Writing X's text
+    // through FormatNumber drops the held one.
+    unsigned m_bXTextHeld = 0, m_bDisplayHeld = 0;
+    double m_dXTextHeld = 0.0, m_dDisplayHeld = 0.0;
+    void HoldXAndDisplay();   // X's text and the display line are X's value now
+    void FormatHeldTexts();
+    // Program memory does not change during a run: each line is looked up
+    // once when the run starts.
+    struct sRunLine {
+        InstrHandler pfnHandler;   // null: a number line
+        double dValue;             // a number line's value (clamped)
+        std::uint8_t bJump;        // GTO, GTO i, GSB, GSB i, RTN
+        std::uint8_t bNumberOk;    // the number text converts whole
+        std::uint8_t nTraceLen;    // the trace's instruction text, 0: not made yet
+        char szTrace[31];
     };
-    static constexpr unsigned kRegHighlightsHeld = 32;
+    sRunLine m_aRunLine[PROG_LINES];
+    unsigned m_bRunLinesValid = 0;
+    void DecodeRunLines();
+    // The registers listing is held the same way: the newest value of each
+    // changed line (made into text at the flush, or before the display mode
+    // changes), the highlight asked for last with the view it starts from
+    // (where the highlights before it would have scrolled), and the line
+    // rewritten after it, whose caret is the one left behind. A flush
+    // writes each changed line once and the highlight once; a hidden
+    // listing is written when it is shown or the run ends.
     static constexpr unsigned kNoRegLine = 0xFF;
-    char m_aszRegPending[REG_LIST_LASTX + 1][40];
-    std::uint32_t m_nRegDirty = 0;   // a bit per listing line
-    sRegHighlight m_aRegHighlight[kRegHighlightsHeld];
-    unsigned m_nRegHighlights = 0;
+    static constexpr unsigned kRegLines = REG_LIST_LASTX + 1;
+    char m_aszRegPending[kRegLines][40];
+    double m_adRegPending[kRegLines];
+    std::uint32_t m_nRegDirty = 0;         // a bit per listing line to write
+    std::uint32_t m_nRegUnformatted = 0;   // ... whose text is still to be made
+    unsigned m_bRegHighlightHeld = 0;
+    std::uint8_t m_nRegHighlightFirst = 0, m_nRegHighlightCount = 0;
+    unsigned m_nRegViewBefore = 0;         // first line in view before the held highlight
     unsigned m_nRegLastRewrite = kNoRegLine;
-    void FlushRegListing();
+    // Where a highlight of line L leaves a view starting at line v, as the
+    // listing answered it since the last flush (kNoRegLine: not asked yet).
+    std::uint8_t m_aRegViewAfter[kRegLines + 1][kRegLines];
+    unsigned m_bRegViewAfterValid = 0;
+    // Writes what is held; bEvenHidden: also into a hidden listing.
+    void FlushRegListing(unsigned bEvenHidden = 1);
+    // The held line texts made now (the display mode is about to change).
+    void FormatHeldRegLines();
 
     // --- memory between sessions and the replaced program ---
     // "Keep memory between sessions": the state is written on every way

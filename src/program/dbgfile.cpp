@@ -141,7 +141,25 @@ void cDbgFile::ReportTrouble(cBaseWindow* pOwner)
 unsigned cDbgFile::Open()
 {
     m_fp = std::fopen(m_szPath, "w");
+    m_nWritten = 0;
     return m_fp != nullptr;
+}
+
+void cDbgFile::WritePieces(const char* pText, const unsigned* anEnd, unsigned nPieces)
+{
+    if (!m_bOk || !m_fp || !nPieces) return;
+    const long nLimit = (long)m_nMaxMB * 1000000L;
+    const unsigned nLastStart = nPieces > 1 ? anEnd[nPieces - 2] : 0;
+    if (m_nWritten + (long)nLastStart <= nLimit) {
+        // No piece would find the file past its limit.
+        Write(pText, anEnd[nPieces - 1]);
+        return;
+    }
+    unsigned nStart = 0;
+    for (unsigned i = 0; i < nPieces && m_fp; ++i) {
+        Write(pText + nStart, anEnd[i] - nStart);
+        nStart = anEnd[i];
+    }
 }
 
 void cDbgFile::printf(const char* szFormat, ...)
@@ -153,7 +171,13 @@ void cDbgFile::printf(const char* szFormat, ...)
     std::vsnprintf(szText, sizeof szText, szFormat, args);
     va_end(args);
 
-    long nPos = std::ftell(m_fp);
+    Write(szText, std::strlen(szText));
+}
+
+void cDbgFile::Write(const char* pText, std::size_t nSize)
+{
+    if (!m_bOk || !m_fp) return;
+    long nPos = m_nWritten;
     if (nPos > (long)m_nMaxMB * 1000000L) {
         if (std::ferror(m_fp)) Lost(EIO);
         errno = 0;
@@ -173,7 +197,9 @@ void cDbgFile::printf(const char* szFormat, ...)
         }
     }
     errno = 0;
-    if (std::fputs(szText, m_fp) == EOF) {
+    const std::size_t nDone = std::fwrite(pText, 1, nSize, m_fp);
+    m_nWritten += (long)nDone;
+    if (nDone != nSize) {
         Lost(errno);
         std::clearerr(m_fp);
     }

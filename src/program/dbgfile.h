@@ -15,6 +15,10 @@ public:
     // Formatted write (at most 511 characters per call). Does nothing once
     // the file could not be opened.
     void printf(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
+    // Writes pieces as that many printf calls would, in one buffered call
+    // when the size limit is not reached on the way: piece i is
+    // pText[anEnd[i - 1] .. anEnd[i]) (from 0 for the first).
+    void WritePieces(const char* pText, const unsigned* anEnd, unsigned nPieces);
 
     // Closes the file; 1 when every line written so far is in it.
     unsigned Close();
@@ -34,6 +38,8 @@ public:
 
 private:
     unsigned Open();
+    void Write(const char* pText, std::size_t nSize);
+    long m_nWritten = 0;          // bytes in the file since it was opened
     void Lost(int nError);
 
     unsigned m_bIncomplete = 0;   // a line could not be written

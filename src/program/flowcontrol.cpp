@@ -130,6 +130,7 @@ unsigned cVantel::OpPause(unsigned)
     if (m_bCheckOnly) return CheckNoOperand("PAUSE");
     if (m_bProgMode) return RecordInstruction("PAUSE");
     FormatNumber(m_dX, m_szX);
+    m_bDisplayHeld = 0;
     std::snprintf(m_szDisplay, sizeof m_szDisplay, "%s", m_szX);
     // The sleep blocks the thread, so the value must be on the screen first.
     m_bDisplayPending = 1;

@@ -275,6 +275,30 @@ void cEditBox::ScrollLines(int nLines)
     pBar->setValue(pBar->value() + nLines);
 }
 
+int cEditBox::HighlightScroll(unsigned nLine) const
+{
+    unsigned nFirst, nLast;
+    GetVisibleLines(nFirst, nLast);
+    return nLine <= nFirst || nLine >= nLast ? (int)nLine - (int)((nFirst + nLast) / 2) : 0;
+}
+
+unsigned cEditBox::FirstLineAfterHighlight(unsigned nLine, unsigned nFrom)
+{
+    if (!m_pEdit || !m_pEdit->pEdit) return nFrom;
+    QScrollBar* pBar = m_pEdit->pEdit->verticalScrollBar();
+    const int nKeep = pBar->value();
+    pBar->setValue((int)nFrom);
+    pBar->setValue(pBar->value() + HighlightScroll(nLine));
+    const unsigned nAfter = (unsigned)pBar->value();
+    pBar->setValue(nKeep);
+    return nAfter;
+}
+
+void cEditBox::ScrollToLine(unsigned nLine)
+{
+    if (m_pEdit && m_pEdit->pEdit) m_pEdit->pEdit->verticalScrollBar()->setValue((int)nLine);
+}
+
 unsigned cEditBox::HighlightLines(unsigned nLine, unsigned nCount)
 {
     if (!m_pEdit || !m_pEdit->pEdit) return 0;
@@ -297,11 +321,7 @@ unsigned cEditBox::HighlightLines(unsigned nLine, unsigned nCount)
         c.setPosition(nEnd, QTextCursor::KeepAnchor);
         p->setTextCursor(c);
     }
-    unsigned nFirst, nLast;
-    GetVisibleLines(nFirst, nLast);
-    int nScroll = 0;
-    if (nLine <= nFirst || nLine >= nLast) nScroll = (int)nLine - (int)((nFirst + nLast) / 2);
-    ScrollLines(nScroll);
+    ScrollLines(HighlightScroll(nLine));
     QScrollBar* pH = p->horizontalScrollBar();
     pH->setValue(pH->value() - 120 * QFontMetrics(p->font()).averageCharWidth());
     return 1;

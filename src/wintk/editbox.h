@@ -59,6 +59,11 @@ public:
     // scrolls by nLine - (first + last) / 2 when the line is at or outside
     // the edges of the view, and always back to the first column.
     unsigned HighlightLines(unsigned nLine, unsigned nCount);
+    // The first line in view that HighlightLines(nLine, ...) would leave
+    // when the view started at line nFrom; the view is put back as it was.
+    unsigned FirstLineAfterHighlight(unsigned nLine, unsigned nFrom);
+    // Scrolls so that nLine is the first line in view (as far as the text allows).
+    void ScrollToLine(unsigned nLine);
     // Selection as character indexes (CR LF counted as 2).
     void GetSel(unsigned& nStart, unsigned& nEnd) const;
     // Scrolls by nLines (positive: towards the end of the text).
@@ -93,6 +98,8 @@ public:
     unsigned m_bLandscape;
 
 private:
+    // How far HighlightLines scrolls for nLine from the view as it is.
+    int HighlightScroll(unsigned nLine) const;
     unsigned m_nTextLimit;
     sEditImpl* m_pEdit;
 };

@@ -221,7 +221,8 @@ TEST_F(GraphInstructions, AProgramPlotsAParabolaAndTheWindowAppears)
 // is the one a fresh repaint draws.
 TEST_F(GraphInstructions, APlottingProgramLaysOutAndPaintsOnceAFrame)
 {
-    // R0 from -3000 up to 0: every point moves the maximum x.
+    // R0 from -12000 up to 0: every point moves the maximum x. Enough points
+    // for a run of several frames.
     LoadProgram(
         "LBL 1\n"
         "RCL 0\n"
@@ -231,7 +232,7 @@ TEST_F(GraphInstructions, APlottingProgramLaysOutAndPaintsOnceAFrame)
         "ISZ\n"
         "GTO 1\n"
         "R/S\n");
-    m_pCalc->m_adReg[0] = -3000;
+    m_pCalc->m_adReg[0] = -12000;
     Graph().Show();
     Graph().Restore();
     QApplication::processEvents();
@@ -261,7 +262,7 @@ TEST_F(GraphInstructions, APlottingProgramLaysOutAndPaintsOnceAFrame)
     const double dFrames = clock.elapsed() / 16.0;
     watch.stop();
     ASSERT_EQ(m_pCalc->m_bRunning, 0u);
-    ASSERT_EQ(Box().GetPointCount(1), 3000u);
+    ASSERT_EQ(Box().GetPointCount(1), 12000u);
     // The queue runs many times a frame, so a layout or paint per pump would show.
     ASSERT_GT(nPumps, 4 * dFrames + 8) << "the queue was not pumped during the run";
     // A frame's flush and a paint between two flushes may each lay out.
@@ -269,9 +270,9 @@ TEST_F(GraphInstructions, APlottingProgramLaysOutAndPaintsOnceAFrame)
     EXPECT_LE(paints.n, 2 * dFrames + 4) << "the plot was painted point by point";
 
     // At the end of the run the range is exact at once.
-    EXPECT_EQ(Box().m_fMinX, RoundAxisLimit(-3000, 0));
+    EXPECT_EQ(Box().m_fMinX, RoundAxisLimit(-12000, 0));
     EXPECT_EQ(Box().m_fMaxX, RoundAxisLimit(-1, 1));
-    EXPECT_EQ(Box().m_fMaxY, RoundAxisLimit(3000.0f * 3000.0f, 1));
+    EXPECT_EQ(Box().m_fMaxY, RoundAxisLimit(12000.0f * 12000.0f, 1));
     const sRect rcPlot = Box().m_rcPlot;
     Box().OnSize(Box().ClientWidth(), Box().ClientHeight());
     EXPECT_TRUE(rcPlot.left == Box().m_rcPlot.left && rcPlot.right == Box().m_rcPlot.right &&

@@ -106,6 +106,36 @@ TEST_F(DbgFile, RestartsPastTheLimitAndKeepsTheFullPart)
     EXPECT_EQ(ReadFileText(m_Dir / "t_older.txt"), "second\n");
 }
 
+// A line written at once restarts the file between the same pieces as the
+// pieces written one by one: the limit may fall inside a line.
+TEST_F(DbgFile, PiecesAtOnceRestartWhereSeparateWritesWould)
+{
+    const char szLine[] = "03 STO 13            +5.00             --  --  --\n";
+    const unsigned anEnd[] = {9, 21, 26, 39, (unsigned)sizeof szLine - 1};
+    for (unsigned nOffset : {0u, 3u, 10u, 22u, 30u}) {
+        SCOPED_TRACE(nOffset);
+        fs::path apLog[2] = {m_Dir / "pieces.txt", m_Dir / "printf.txt"};
+        {
+            cDbgFile pieces(apLog[0].c_str(), 1), each(apLog[1].c_str(), 1);
+            // Just under the limit, so that the next line crosses it.
+            const std::string sFill(1000000 - nOffset, 'f');
+            for (cDbgFile* p : {&pieces, &each})
+                for (std::size_t n = 0; n < sFill.size(); n += 500) p->printf("%s", sFill.substr(n, 500).c_str());
+            for (int nLine = 0; nLine < 3; ++nLine) {
+                pieces.WritePieces(szLine, anEnd, 5);
+                unsigned nStart = 0;
+                for (unsigned nEnd : anEnd) {
+                    each.printf("%.*s", (int)(nEnd - nStart), szLine + nStart);
+                    nStart = nEnd;
+                }
+            }
+        }
+        EXPECT_EQ(ReadFileText(apLog[0]), ReadFileText(apLog[1]));
+        EXPECT_EQ(ReadFileText(m_Dir / "pieces_older.txt"), ReadFileText(m_Dir / "printf_older.txt"));
+        EXPECT_LT(ReadFileText(apLog[0]).size(), 1000u) << "the file did not restart";
+    }
+}
+
 TEST_F(DbgFile, LimitIsAtMostOneHundred)
 {
     cDbgFile dbg((m_Dir / "t.txt").c_str(), 250);
