@@ -338,6 +338,8 @@ public:
     unsigned ConditionalTest(const char* szMnemonic, unsigned bHolds);
     void WriteTraceHeader();
     void WriteTraceLine(unsigned nLine);
+    // Where a traced run writes its log (the command line's --trace names another).
+    const char* m_szTracePath = "tracelog.txt";
     // Program files: the reader on text in memory (LoadProgram reads the
     // file and hands it over), and its per-line question (1 = OK).
     unsigned LoadProgramText(const char* pData, unsigned long nSize);
