@@ -230,6 +230,8 @@ int Execute(const sRunOptions& o)
         calc.ClearProgram();
         calc.CreateGraphWindow();
 
+        // Named as Open names it: the trace's header shows it.
+        if (o.szFile) std::snprintf(calc.m_szFileName, sizeof calc.m_szFileName, "%s", o.szFile);
         if (o.szFile && !calc.LoadProgram(o.szFile)) {
             nStatus = RUN_REFUSED;
         } else {
@@ -299,10 +301,16 @@ int Execute(const sRunOptions& o)
 
 unsigned IsRunCommand(int argc, char** argv)
 {
+    // Every option of a run asks for one, so that a run missing its --run
+    // is told so rather than opening the window.
+    static const char* const aszOptions[] = {"--run", "--keys", "--x", "--y", "--z", "--t",
+                                             "--stack", "--full", "--trace", "--timeout"};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) break;
-        if (std::strncmp(argv[i], "--run", 5) == 0 && (argv[i][5] == 0 || argv[i][5] == '=')) return 1;
-        if (std::strncmp(argv[i], "--keys", 6) == 0 && (argv[i][6] == 0 || argv[i][6] == '=')) return 1;
+        for (const char* sz : aszOptions) {
+            std::size_t n = std::strlen(sz);
+            if (std::strncmp(argv[i], sz, n) == 0 && (argv[i][n] == 0 || argv[i][n] == '=')) return 1;
+        }
     }
     return 0;
 }
