@@ -112,6 +112,21 @@ fi
 vantel --run "$sq" --trace "$work/no/such/folder/t.txt"
 [ $? -eq 0 ] && grep -q "could not be written" "$work/err" || bad "--trace into a missing folder is not told"
 
+# --help, the man page and the manual describe it and list every example.
+"$bin" --help >"$work/out" 2>&1
+for word in "--run FILE" "--keys KEYS" "--trace FILE" "--timeout SECONDS" "--stack" "--full" "3 timed out"; do
+    grep -qF -- "$word" "$work/out" || bad "--help does not mention $word"
+    case "$word" in
+    --*) grep -qF -- "$(echo "$word" | sed 's/-/\\-/g; s/ .*//')" "$src/src/resources/vantel.1" ||
+             bad "the man page does not mention $word" ;;
+    esac
+done
+for f in $examples; do
+    grep -qF "href=\"../examples/$(basename "$f")\"" "$src/src/resources/help/examples.html" ||
+        bad "the manual's examples page does not link $(basename "$f")"
+done
+grep -qF 'href="examples.html"' "$src/src/resources/help/programming.html" || bad "the programming page does not link the examples"
+
 [ "$(sha256sum "$memory")" = "$memory_sum" ] || { echo "FAIL: --run changed the memory file" >&2; fail=1; }
 [ "$(ls "$XDG_STATE_HOME/vantel")" = "memory.txt" ] || { echo "FAIL: --run wrote to the state folder" >&2; fail=1; }
 [ $fail -eq 0 ] && echo "vantel --run: examples, results, statuses and trace as stated"
