@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
+#include <QWidget>
 
 #include "calcwin/calc_menu.h"
 #include "engine/vantel.h"
@@ -23,6 +24,7 @@ void cVantel::CreateTapeWindow()
     if (!m_pTapeList) return;
     if (!m_pTapeList->Create(this, 0, 0, 0, 0, ES_NOHIDESEL, ID_TAPE, 500000, 0)) return;
     m_pTapeList->SetReadOnly(1);
+    m_pTapeList->m_hWnd->setAccessibleName("Tape");
     m_pTapeList->SetFont("Courier New", MakeRGB(0, 0, 0), 90, 0, 0, 0, 0, 0, 1);
     m_pTapeList->Hide();
     ShowTapeLines();

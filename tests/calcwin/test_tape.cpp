@@ -175,6 +175,7 @@ TEST_F(Tape, IsASideWindowInTheListingsFontThatWidensTheWindow)
     EXPECT_GE(rcTape.left, rcPad.right);
     EXPECT_EQ(Box()->m_hWnd->font().family(), m_pCalc->m_pProgList->m_hWnd->font().family());
     EXPECT_EQ(Box()->m_hWnd->font().pointSizeF(), m_pCalc->m_pProgList->m_hWnd->font().pointSizeF());
+    EXPECT_EQ(Box()->m_hWnd->accessibleName().toStdString(), "Tape");
     // Beside the program listing in program mode, at the right edge.
     Release(SW_PRGM);
     EXPECT_EQ(m_pCalc->ClientWidth(), nBefore + m_pCalc->m_nTapeWidth + m_pCalc->m_nProgListWidth);
