@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <clocale>
 #include <condition_variable>
@@ -74,7 +75,8 @@ bool ParseValue(const char* sz, double& d)
     const char* pBegin = sz;
     if (*pBegin == '+') ++pBegin;
     std::from_chars_result r = std::from_chars(pBegin, sz + n, d);
-    return r.ec == std::errc() && r.ptr == sz + n;
+    // "inf" and "nan" are no numbers a key could make.
+    return r.ec == std::errc() && r.ptr == sz + n && std::isfinite(d);
 }
 
 // "1,2,3,4": X first; fewer values leave the higher levels 0.

@@ -32,7 +32,8 @@ void cVantel::CreateTapeWindow()
 
 void cVantel::ShowTapeLines()
 {
-    if (!m_pTapeList || !m_pTapeList->m_hWnd) return;
+    // A hidden tape is filled when it is shown.
+    if (!m_pTapeList || !m_pTapeList->m_hWnd || !m_pTapeList->m_bVisible) return;
     std::string sText;
     for (const std::string& sLine : m_aTapeLines) {
         if (!sText.empty()) sText += "\r\n";
@@ -48,10 +49,12 @@ void cVantel::ToggleTape()
 {
     if (!m_pTapeList || !m_pTapeList->m_hWnd) return;
     unsigned bShow = !m_pTapeList->m_bVisible;
-    if (bShow)
+    if (bShow) {
         m_pTapeList->Show();
-    else
+        ShowTapeLines();
+    } else {
         m_pTapeList->Hide();
+    }
     if (cMenu* pMenu = GetMenu()) pMenu->CheckItem(CMD_TAPE, bShow);
     FitWindow();
 }

@@ -80,6 +80,8 @@ done <<CASES
 --run "$work/missing.txt"|2|couldn't open the file
 --run "$badline"|2|illegal operand on line 2
 --run "$sq" --x abc|2|not a number: abc
+--run "$sq" --stack=1,nan|2|not a stack X,Y,Z,T: 1,nan
+--run "$sq" --x inf|2|not a number: inf
 --run "$sq" --frobnicate|2|unknown option: --frobnicate
 --run|2|--run needs a value
 --run "$sq" --timeout 0|2|not a number of seconds
