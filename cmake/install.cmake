@@ -64,6 +64,11 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/resources/help/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vantel/help)
 
+# Help > Examples lists these, beside the program in the build tree (copied
+# there by the build) and here once installed.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/resources/examples/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vantel/examples)
+
 # man and Debian's tools expect compressed pages and changelogs; -n keeps the
 # bytes the same from build to build.
 set(VANTEL_DOC_DIR ${PROJECT_BINARY_DIR}/doc)

@@ -10,6 +10,7 @@
 #include "wintk/fontconfig_load.h"
 #include "calcwin/welcome_dialog.h"
 #include "command_line.h"
+#include "run_command.h"
 #include "engine/vantel.h"
 #include "wintk/platform.h"
 
@@ -68,6 +69,7 @@ void CloseOnTerminate()
 int main(int argc, char** argv)
 {
     // Answered before Qt needs a display.
+    if (IsRunCommand(argc, argv)) return RunCommand(argc, argv);
     int nExitCode = 0;
     if (HandleTerminalOptions(argc, argv, stdout, &nExitCode)) return nExitCode;
     if (!HaveDisplay(argc, argv, stderr)) return 1;

@@ -44,10 +44,15 @@ cMenu* NewCalcMenu()
         p->AppendItem(CMD_TOOLBAR, "&Toolbar", MF_CHECKED);
         p->AppendItem(CMD_STATUSBAR, "&Status Bar", MF_CHECKED);
         p->AppendItem(CMD_GRAPH, "&Graph");
+        p->AppendItem(CMD_TAPE, "T&ape\tCtrl+T");
+        p->AppendItem(CMD_COPY_TAPE, "&Copy Tape\tCtrl+Shift+T");
+        p->AppendItem(CMD_SAVE_TAPE, "Save Tape As...\tCtrl+Alt+T");
+        p->AppendItem(CMD_CLEAR_TAPE, "C&lear Tape\tCtrl+Shift+K");
         p->AppendItem(CMD_OPTIONS, "&Options...");
     }
     if (cMenu* p = pBar->AppendPopup("&Help", MF_RIGHTJUSTIFY)) {
         p->AppendItem(CMD_HELP, "&Help...");
+        AppendExamplesMenu(p);
         p->AppendItem(CMD_ABOUT, "&About Vantel...");
     }
     return pBar;
@@ -74,6 +79,10 @@ cAccelTable* NewCalcAccelTable()
         {VK_F1, KMOD_NONE, CMD_HELP},
         {'C', KMOD_CONTROL | KMOD_SHIFT, CMD_COPY_X},
         {'V', KMOD_CONTROL | KMOD_SHIFT, CMD_PASTE_X},
+        {'T', KMOD_CONTROL, CMD_TAPE},
+        {'T', KMOD_CONTROL | KMOD_SHIFT, CMD_COPY_TAPE},
+        {'T', KMOD_CONTROL | KMOD_ALT, CMD_SAVE_TAPE},
+        {'K', KMOD_CONTROL | KMOD_SHIFT, CMD_CLEAR_TAPE},
     };
     return NewRetry<cAccelTable>(aEntries, (unsigned)(sizeof aEntries / sizeof aEntries[0]));
 }

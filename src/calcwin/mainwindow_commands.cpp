@@ -153,6 +153,10 @@ void cVantel::DoCommand(unsigned nId)
     case CMD_COPY_X: CopyX(); break;
     case CMD_PASTE_X: PasteToX(); break;
     case CMD_CLEAR_MEMORY: ClearMemory(); break;
+    case CMD_TAPE: ToggleTape(); break;
+    case CMD_COPY_TAPE: CopyTape(); break;
+    case CMD_SAVE_TAPE: SaveTapeAs(); break;
+    case CMD_CLEAR_TAPE: ClearTape(); break;
     case CMD_TOOLBAR:
         ToggleBar(m_pToolBar, pMenu, CMD_TOOLBAR);
         Layout(ClientWidth(), ClientHeight());
@@ -165,7 +169,9 @@ void cVantel::DoCommand(unsigned nId)
     case CMD_OPTIONS: ShowOptionsDialog(*this); break;
     case CMD_HELP: ShowHelp(); break;
     case CMD_ABOUT: ShowAboutDialog(this); break;
-    default: break;
+    default:
+        if (nId >= CMD_EXAMPLE_FIRST && nId <= CMD_EXAMPLE_LAST && !m_bRunning) OpenExample(nId - CMD_EXAMPLE_FIRST);
+        break;
     }
 }
 

@@ -97,6 +97,8 @@ void cVantel::DestroyMemberObjects()
     m_pProgList = nullptr;
     delete m_pRegList;
     m_pRegList = nullptr;
+    delete m_pTapeList;
+    m_pTapeList = nullptr;
     if (m_pKeypad) {
         if (m_pKeyCallback) m_pKeypad->Unregister(m_pKeyCallback);
         if (m_pPaintCallback) m_pKeypad->Unregister(m_pPaintCallback);
@@ -207,6 +209,8 @@ unsigned cVantel::Create()
         pBox->SetFont("Courier New", MakeRGB(0, 0, 0), 90, 0, 0, 0, 0, 0, 1);
         pBox->Update();
     }
+
+    CreateTapeWindow();
 
     // 8.-9. Keypad with its keys, switches and display area.
     if (m_pKeypad &&

@@ -29,7 +29,7 @@ void cVantel::OnDestroy()
 void cVantel::OnKillFocus(cBaseWindow* pGaining)
 {
     // Typed keys always reach the calculator.
-    if (pGaining && (pGaining == m_pProgList || pGaining == m_pRegList)) SetFocus();
+    if (pGaining && (pGaining == m_pProgList || pGaining == m_pRegList || pGaining == m_pTapeList)) SetFocus();
 }
 
 void cVantel::OnMinimise(unsigned bMinimised)

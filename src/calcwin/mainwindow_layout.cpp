@@ -102,6 +102,12 @@ void cVantel::Layout(int nWidth, int nHeight)
     nPadWidth += nScrollWidth;
 
     int nSpare = std::max(0, w - nPadWidth);
+    // The tape keeps its width at the right edge; the listings share the rest.
+    if (m_pTapeList && m_pTapeList->m_bVisible) {
+        int nTape = std::min(m_nTapeWidth, nSpare);
+        nSpare -= nTape;
+        m_pTapeList->Move(rc.left + nPadWidth + nSpare, rc.top, nTape, h);
+    }
     unsigned bProg = m_pProgList && m_pProgList->m_bVisible;
     unsigned bReg = m_pRegList && m_pRegList->m_bVisible;
     int nRegWidth = 0;
@@ -135,6 +141,7 @@ void cVantel::FitWindow()
     }
     if (m_pProgList && m_pProgList->m_bVisible) nWidth += m_nProgListWidth;
     if (m_pRegList && m_pRegList->m_bVisible) nWidth += m_nRegListWidth;
+    if (m_pTapeList && m_pTapeList->m_bVisible) nWidth += m_nTapeWidth;
     SetClientSize(nWidth, nHeight);
     Layout(ClientWidth(), ClientHeight());
 }

@@ -38,6 +38,8 @@ void cVantel::EnableRunSensitiveCommands(unsigned bEnable)
 {
     if (cMenu* pMenu = GetMenu()) {
         for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_EXIT, CMD_OPTIONS}) pMenu->EnableItem(nId, bEnable);
+        // The examples replace program memory as Open does.
+        for (unsigned nId = CMD_EXAMPLE_FIRST; nId <= CMD_EXAMPLE_LAST; ++nId) pMenu->EnableItem(nId, bEnable);
     }
     if (m_pToolBar) {
         for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_OPTIONS})

@@ -173,6 +173,7 @@ void cVantel::OnKey(KeyRecord* pKey)
 
     unsigned bCalled = 0;
     unsigned nResult = 1;
+    const sTapeMark tapeMark = MarkTape();
 
     if (nState == 0) {
         // 5. Releases: only the held keys and the switches act.
@@ -228,6 +229,7 @@ void cVantel::OnKey(KeyRecord* pKey)
 
     // 7. A failed operation leaves its error text; the next press clears it.
     if (bCalled && !nResult) SetKeystrokes("EWFDK");
+    NoteTape(tapeMark, nKey, bCalled, nResult);
     // A PRGM move noted during a run that ended by itself takes effect now;
     // after a failed run the error is shown first, until it is acknowledged.
     if (!m_bRunning && m_bPendingPrgm && !Is(m_szKeystrokes, "HWFUK") && !Is(m_szKeystrokes, "EWFDK")) {

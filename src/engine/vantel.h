@@ -10,7 +10,10 @@
 // State and operations are public so tests and tools can drive the engine.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 #include "engine/instrdict.h"
 #include "engine/progline.h"
 #include "wintk/basewindow.h"
@@ -349,6 +352,8 @@ public:
     sTraceText m_aTraceText[4] = {};
     unsigned m_nTraceTexts = 0, m_nTraceTextNext = 0;
     const char* TraceNumberText(double dValue);
+    // Where a traced run writes its log (the command line's --trace names another).
+    const char* m_szTracePath = "tracelog.txt";
     // Program files: the reader on text in memory (LoadProgram reads the
     // file and hands it over), and its per-line question (1 = OK).
     unsigned LoadProgramText(const char* pData, unsigned long nSize);
@@ -446,6 +451,33 @@ public:
     // The clipboard commands on X.
     unsigned CopyX();
     unsigned PasteToX();
+
+    // --- the tape: every operation completed in run mode, one line each ---
+    static constexpr unsigned kTapeLines = 1000;   // the newest kept
+    std::deque<std::string> m_aTapeLines;
+    // What a key found when it went down: the prefix and the number being keyed.
+    struct sTapeMark {
+        char szKeys[11];
+        char szEntry[20];
+    };
+    sTapeMark MarkTape() const;
+    // After the key path: a line for an operation the key completed.
+    void NoteTape(const sTapeMark& rMark, unsigned nKey, unsigned bCalled, unsigned nResult);
+    void AddTapeLine(const std::string& sLine);
+    void SetTapeLines(const std::vector<std::string>& aLines);
+    void ClearTape();
+    // The lines with "\n" after each, as Copy and Save As give them.
+    std::string TapeText() const;
+    // Window side: the side window beside the listings (View > Tape).
+    cEditBox* m_pTapeList = nullptr;
+    std::int32_t m_nTapeWidth = 230;
+    void CreateTapeWindow();
+    void ShowTapeLines();      // the box follows m_aTapeLines
+    void ToggleTape();
+    unsigned CopyTape();       // the selection, or every line without one
+    unsigned SaveTapeAs();
+    // Help > Examples: loads the example as Open loads a file.
+    unsigned OpenExample(unsigned nIndex);
 
     // --- window side (calculator window developer) ---
     // Creates the member objects of construction step 7 (toolbar, program

@@ -119,6 +119,10 @@ std::string WriteStateText(const sCalcState& r)
     s += std::string("encoding ") + (r.bLatin1File ? "latin-1" : "utf-8") + '\n';
     s += "program " + std::to_string(r.aProgram.size()) + '\n';
     for (const std::string& sLine : r.aProgram) s += sLine + '\n';
+    if (!r.aTape.empty()) {
+        s += "tape " + std::to_string(r.aTape.size()) + '\n';
+        for (const std::string& sLine : r.aTape) s += sLine + '\n';
+    }
     s += "end\n";
     return s;
 }
@@ -194,6 +198,21 @@ unsigned ReadStateText(const char* pData, std::size_t nSize, sCalcState& rOut, s
         st.aProgram.push_back(sLine);
     }
     if (!in.Line(sLine)) return Cut();
+    // The tape's section, which files of earlier versions do not have.
+    if (Field(sLine, "tape", sValue)) {
+        unsigned nTape = 0;
+        if (sValue.size() > 4 ||
+            std::from_chars(sValue.data(), sValue.data() + sValue.size(), nTape).ptr != sValue.data() + sValue.size() ||
+            nTape == 0 || nTape > 1000)
+            return Bad("tape");
+        for (unsigned k = 0; k < nTape; ++k) {
+            if (!in.Line(sLine)) return Cut();
+            if (sLine.size() > 80 || !IsValidUtf8(sLine.data(), sLine.size()) || sLine.find('\r') != std::string::npos)
+                return Bad("tape");
+            st.aTape.push_back(sLine);
+        }
+        if (!in.Line(sLine)) return Cut();
+    }
     if (sLine != "end") return Bad("end");
     if (!in.AtEnd()) {
         sWhy = "there is text after its end";

@@ -25,6 +25,8 @@ struct sCalcState {
     unsigned bLatin1File = 0;    // the program file is saved as Latin-1
     // Listing lines 01.. as they stand in a program file (UTF-8).
     std::vector<std::string> aProgram;
+    // The tape's lines, oldest first (a "tape" section, absent when empty).
+    std::vector<std::string> aTape;
 };
 
 // Files larger than this are not a state this program wrote.

@@ -90,6 +90,7 @@ void cVantel::CaptureState(sCalcState& r) const
     r.sFileName = m_szFileName;
     r.bModified = m_bModified;
     r.bLatin1File = m_bLatin1File;
+    r.aTape.assign(m_aTapeLines.begin(), m_aTapeLines.end());
     r.aProgram.clear();
 
     unsigned nReported = 0, nCopied = 0;
@@ -193,6 +194,7 @@ unsigned cVantel::ApplyState(const sCalcState& r)
     m_bStackLift = r.bStackLift;
     // In the restored display mode, as if each register had just been stored.
     for (unsigned n = 0; n <= REG_LIST_LASTX; ++n) RewriteRegLine(n);
+    SetTapeLines(r.aTape);
     return 1;
 }
 

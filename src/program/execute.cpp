@@ -137,7 +137,7 @@ unsigned cVantel::RunProgram()
 {
     EnableRunSensitiveCommands(0);
     if (m_bTrace) {
-        m_pTraceLog = NewRetry<cDbgFile>("tracelog.txt", 1u);
+        m_pTraceLog = NewRetry<cDbgFile>(m_szTracePath, 1u);
         if (!m_pTraceLog) {
             EnableRunSensitiveCommands(1);
             return 0;

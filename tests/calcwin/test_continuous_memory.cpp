@@ -211,7 +211,10 @@ TEST_F(Memory, KeyedWorkIsKeptAsPlainVersionedText)
     EXPECT_NE(sText.find("\nreg 13 1.5\n"), std::string::npos);
     EXPECT_NE(sText.find("\ndisplay FIX 2\nangle DEG\n"), std::string::npos);
     EXPECT_NE(sText.find("\nprogram 98\nx<>y\nR/S\n"), std::string::npos);
-    EXPECT_EQ(sText.substr(sText.size() - 9), "\nR/S\nend\n");
+    // After the program, the tape of the keyed operations, then the end.
+    const std::string sTail = "\nR/S\ntape 4\n2 ENTER\n3 +   5.00\n1.5 STO .3   1.50\n1/x   0.67\nend\n";
+    ASSERT_GE(sText.size(), sTail.size());
+    EXPECT_EQ(sText.substr(sText.size() - sTail.size()), sTail);
 }
 
 TEST_F(Memory, NumbersAreReadBackWhateverTheLocale)

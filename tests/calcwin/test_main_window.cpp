@@ -550,15 +550,17 @@ TEST_F(MainWindow, CommandsThatARunForbidsAreGrayedWhileItRuns)
     Keys("g GTO 0 GTO 0");
     Press(SW_PRGM);
     Keys("GTO . 0 0");
-    unsigned anEnabled[4] = {9, 9, 9, 9};
+    unsigned anEnabled[5] = {9, 9, 9, 9, 9};
     QTimer::singleShot(30, [&] {
         unsigned i = 0;
-        for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_EXIT, CMD_OPTIONS}) anEnabled[i++] = m_pCalc->GetMenu()->IsEnabled(nId);
+        for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_EXIT, CMD_OPTIONS, CMD_EXAMPLE_FIRST})
+            anEnabled[i++] = m_pCalc->GetMenu()->IsEnabled(nId);
         m_pCalc->TypeChar(27);
     });
     Tap(K_RS);
     for (unsigned n : anEnabled) EXPECT_EQ(n, 0u);
     EXPECT_EQ(m_pCalc->m_bRunning, 0u);
+    EXPECT_EQ(m_pCalc->GetMenu()->IsEnabled(CMD_EXAMPLE_FIRST), 1u) << "Help > Examples again after the run";
 }
 
 }  // namespace
