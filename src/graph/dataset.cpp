@@ -1,7 +1,7 @@
-// Line style and marker tables, the colour cycle of loaded data sets and the
-// colours of new ones.
+// Line style and marker tables and the colours of new data sets.
 #include "graph/dataset.h"
 
+#include <cmath>
 #include <cstring>
 
 const StyleTableRow LineStyleTable[kStyleCount] = {
@@ -20,15 +20,6 @@ int FindStyleByName(const StyleTableRow* pTable, const char* szName)
     return -1;
 }
 
-tColorRef LoadColourCycle(std::uint32_t nPosition)
-{
-    static const tColorRef s_acr[8] = {
-        MakeRGB(255, 0, 0),   MakeRGB(0, 255, 0),   MakeRGB(0, 0, 255),     MakeRGB(255, 255, 0),
-        MakeRGB(255, 0, 255), MakeRGB(0, 255, 255), MakeRGB(192, 192, 192), MakeRGB(0, 0, 0),
-    };
-    return s_acr[nPosition % 8];
-}
-
 tColorRef NewDataSetColour(std::uint32_t nPosition)
 {
     // Each at least 4.5 : 1 against white, so lines stay readable on screen
@@ -38,4 +29,9 @@ tColorRef NewDataSetColour(std::uint32_t nPosition)
         MakeRGB(150, 40, 150), MakeRGB(140, 90, 0), MakeRGB(0, 120, 140), MakeRGB(190, 0, 90),
     };
     return s_acr[nPosition % 8];
+}
+
+bool DataSet::Drawable(std::uint32_t i) const
+{
+    return std::isfinite(X(i)) && std::isfinite(m_pfY[i] * m_fMultiplier + m_fOffset);
 }

@@ -99,6 +99,7 @@ cReformatPlotDlg::cReformatPlotDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_REFORM
     m_apEdit[5]->setText(QString::number(pBox->m_nVertTicks));
     m_apEdit[6]->setText(Formatted("%.5g", pBox->m_fMinY));
     m_apEdit[7]->setText(Formatted("%.5g", pBox->m_fMaxY));
+    for (unsigned i = 0; i < 6; ++i) m_asRangeShown[i] = m_apEdit[2 + i]->text();
     m_apCheck[0]->setChecked(pBox->m_bHorzGrid != 0);
     m_apCheck[1]->setChecked(pBox->m_bVertGrid != 0);
     m_apCheck[2]->setChecked(pBox->m_bLegend != 0);
@@ -153,6 +154,13 @@ void cReformatPlotDlg::ChangeColour(tColorRef* pcrColour)
     if (Platform().ChooseColour(m_pBox, &cr, m_pBox->m_acrCustom)) *pcrColour = cr;
 }
 
+unsigned cReformatPlotDlg::RangeEdited() const
+{
+    for (unsigned i = 0; i < 6; ++i)
+        if (m_apEdit[2 + i]->text().trimmed() != m_asRangeShown[i]) return 1;
+    return 0;
+}
+
 unsigned cReformatPlotDlg::OnOk()
 {
     const std::string sTitle = FieldText(m_apEdit[0]);
@@ -180,10 +188,13 @@ unsigned cReformatPlotDlg::OnOk()
     }
 
     const sGraphDlgWork& w = GraphDlgWork();
+    // A new title or colour leaves an automatic range automatic.
+    const unsigned bKeepAuto = !m_pBox->m_bFixedRange && !RangeEdited();
     m_pBox->SetFormat(sTitle.empty() ? nullptr : sTitle.c_str(), sLabel.empty() ? nullptr : sLabel.c_str(),
                       nHorzTicks, nVertTicks, fMinX, fMaxX, fMinY, fMaxY, m_apCheck[0]->isChecked(),
                       m_apCheck[1]->isChecked(), w.m_crAxis, w.m_crText, w.m_crBack, &w.m_LogFont,
                       m_apCheck[2]->isChecked());
+    if (bKeepAuto) m_pBox->SetAutoRange();
     return 1;
 }
 

@@ -342,7 +342,7 @@ TEST_F(KurvoFrame, SaveWithNoDataSaysSoAndWritesNothing)
     EXPECT_TRUE(fs::is_empty(m_Dir));
 }
 
-TEST_F(KurvoFrame, SaveAsThenOpenGivesTheGraphBackWithTheColourCycle)
+TEST_F(KurvoFrame, SaveAsThenOpenGivesTheGraphBackInTheReadableColours)
 {
     for (const sGraphData& c : GraphDataCases()) {
         SCOPED_TRACE(c.szName);
@@ -384,13 +384,14 @@ TEST_F(KurvoFrame, SaveAsThenOpenGivesTheGraphBackWithTheColourCycle)
                 EXPECT_EQ(std::vector<float>(p->m_pfX, p->m_pfX + p->m_nPoints), c.aX);
             }
             EXPECT_STREQ(p->m_pszLabel, aLabels[k - 1].c_str());
-            EXPECT_EQ(p->m_crColour, LoadColourCycle(k - 1));
+            EXPECT_EQ(p->m_crColour, NewDataSetColour(k - 1));
         }
         EXPECT_EQ(Status(), "filename: " + sPath);
         m_Platform.ClearCalls();
     }
-    EXPECT_EQ(Box().GetDataSet(1)->m_crColour, MakeRGB(255, 0, 0));
-    EXPECT_EQ(Box().GetDataSet(2)->m_crColour, MakeRGB(0, 255, 0));
+    // Black and dark blue, never the yellow or light grey that vanish on white.
+    EXPECT_EQ(Box().GetDataSet(1)->m_crColour, MakeRGB(0, 0, 0));
+    EXPECT_EQ(Box().GetDataSet(2)->m_crColour, MakeRGB(0, 90, 200));
 
     // Save goes to the same name without a dialog.
     Box().DeleteDataLine(2);
@@ -423,8 +424,9 @@ TEST_F(KurvoFrame, AppendAddsBehindAndContinuesTheColours)
     ASSERT_EQ(m_Platform.Calls("FileDialog").size(), 1u);
     EXPECT_EQ(m_Platform.Calls("FileDialog")[0].sText, m_Dir.string() + "|");
     ASSERT_EQ(Box().DataSetCount(), 4u);
-    EXPECT_EQ(Box().GetDataSet(3)->m_crColour, MakeRGB(0, 0, 255));
-    EXPECT_EQ(Box().GetDataSet(4)->m_crColour, MakeRGB(255, 255, 0));
+    // The readable colours go on from the data sets already shown.
+    EXPECT_EQ(Box().GetDataSet(3)->m_crColour, NewDataSetColour(2));
+    EXPECT_EQ(Box().GetDataSet(4)->m_crColour, NewDataSetColour(3));
     EXPECT_STREQ(Box().GetDataSet(3)->m_pszLabel, "m1");
     // An absent label is an empty one, not a numbered one.
     EXPECT_STREQ(Box().GetDataSet(4)->m_pszLabel, "");
@@ -522,26 +524,31 @@ TEST_F(KurvoFrame, AnImplicitAndAnExplicitDataSetSaveOneOfTwo)
     EXPECT_EQ(file.HasExplicitX(), 0u);
 }
 
-TEST_F(KurvoFrame, AWriteFailureIsReportedWithTheName)
+TEST_F(KurvoFrame, AWriteFailureIsReportedWithTheNameAndTheReasonAndKeepsTheOldName)
 {
     AddSet({}, {1, 2}, "one");
+    const std::string sOld = PathOf("kept.txt");
+    std::snprintf(m_pKurvo->m_szFileName, sizeof m_pKurvo->m_szFileName, "%s", sOld.c_str());
+    m_pKurvo->ShowFileName();
     // A folder that does not exist.
     const std::string sNoDir = PathOf("no/such/folder.txt");
     m_Platform.AnswerFileDialog(sNoDir);
     m_Platform.AnswerMessageBox(IDOK);
     EXPECT_EQ(m_pKurvo->SaveGraphAs(), 0u);
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
-    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir);
+    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir + "\n\nNo such file or directory.");
     EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONSTOP));
-    EXPECT_EQ(Status(), "filename: " + sNoDir);
+    // The name that was not written is not the graph's.
+    EXPECT_EQ(Status(), "filename: " + sOld);
+    EXPECT_STREQ(m_pKurvo->m_szFileName, sOld.c_str());
 
-
-    // Save to the current name reports the same way.
+    // Save to a current name that cannot be written reports the same way.
+    std::snprintf(m_pKurvo->m_szFileName, sizeof m_pKurvo->m_szFileName, "%s", sNoDir.c_str());
     m_Platform.ClearCalls();
     m_Platform.AnswerMessageBox(IDOK);
     EXPECT_EQ(m_pKurvo->SaveGraph(), 0u);
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
-    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir);
+    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir + "\n\nNo such file or directory.");
     EXPECT_TRUE(m_Platform.Calls("FileDialog").empty());
 }
 
