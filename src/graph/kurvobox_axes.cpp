@@ -82,9 +82,9 @@ int cKurvoBox::LegendHeight(cDC& rDC, int nAvailable, unsigned bForWindow)
     const unsigned bHeader = rDC.IsDisplay() ? 0 : 1;
     const int nFrame = bHeader ? 0 : 1;
     DrawnLegendGrid(n, bHeader, th, nAvailable / 2 - nFrame, &m_nDrawnLegendRows, &m_nDrawnLegendColumns);
-    // An image's legend without data sets keeps its one empty row.
-    const int nRows = !bHeader && m_nDrawnLegendRows < 1 ? 1 : m_nDrawnLegendRows;
-    int nHeight = th * (nRows + (int)bHeader) + nFrame;
+    // An image's legend without data sets is left out; the plot has its room.
+    if (!bHeader && n == 0) return 0;
+    int nHeight = th * (m_nDrawnLegendRows + (int)bHeader) + nFrame;
     return nHeight > nAvailable ? nAvailable : nHeight;
 }
 

@@ -537,12 +537,14 @@ TEST_F(GraphDialogs, ReformatLineRefusalsChangeNothing)
 TEST_F(GraphDialogs, ReformatLineColourButtonNeedsADataSetNumber)
 {
     AddSet(3, 0);
+    AddSet(2, 0);
     cReformatLineDlg dlg(&m_Box);
     dlg.show();
     SetField(&dlg, RL_LINE, "5");
     m_Platform.AnswerMessageBox(IDOK);
     Click(&dlg, RL_COLOUR);
-    EXPECT_EQ(OnlyMessage(), "ERROR: your \"Line #\" value is out of range");
+    // The message names the numbers that are data sets.
+    EXPECT_EQ(OnlyMessage(), "ERROR: your \"Line #\" value is out of range (1 to 2)");
     EXPECT_TRUE(m_Platform.Calls("ChooseColour").empty());
     ExpectStillOpenOnField(&dlg, RL_LINE, "5");
 }
@@ -843,12 +845,12 @@ TEST_F(GraphDialogs, ImageSizeRefusals)
     const sCase aCases[] = {
         {"abc", "100", "ERROR: your \"Width\" value produced an error", 15070},
         {"12x", "100", "ERROR: your \"Width\" value produced an error", 15070},
-        {"0", "100", "ERROR: your \"Width\" value was out of range", 15070},
-        {"1601", "100", "ERROR: your \"Width\" value was out of range", 15070},
+        {"0", "100", "ERROR: your \"Width\" value was out of range (1 to 1600)", 15070},
+        {"1601", "100", "ERROR: your \"Width\" value was out of range (1 to 1600)", 15070},
         {"800", "", "ERROR: your \"Height\" value produced an error", 15072},
-        {"801", "0", "ERROR: your \"Height\" value was out of range", 15072},
-        {"802", "1601", "ERROR: your \"Height\" value was out of range", 15072},
-        {"803", "-3", "ERROR: your \"Height\" value was out of range", 15072},
+        {"801", "0", "ERROR: your \"Height\" value was out of range (1 to 1600)", 15072},
+        {"802", "1601", "ERROR: your \"Height\" value was out of range (1 to 1600)", 15072},
+        {"803", "-3", "ERROR: your \"Height\" value was out of range (1 to 1600)", 15072},
     };
     for (const sCase& c : aCases) {
         m_Box.m_nImageWidth = 640;

@@ -219,7 +219,8 @@ TEST_F(PlotInteraction, RightClickOpensThePopupAndAutoRangeComesBackToThePlot)
     const std::vector<std::string> aItems = ContextMenuItems(m_Box.m_hWnd, QPoint(50, 50), "Auto Range");
     EXPECT_EQ(aItems, (std::vector<std::string>{"Reformat Plot...", "Auto Range", "Reformat Line...",
                                                 "Delete Line...", "Print Setup...", "Print Graph...",
-                                                "Create .BMP File...", "Create .GIF File..."}));
+                                                "Create .BMP File...", "Create .GIF File...",
+                                                "Create .PNG File...", "Create .SVG File...", "Copy Graph"}));
     EXPECT_EQ(m_Box.m_bFixedRange, 0u);
     EXPECT_GE(m_Box.m_fMaxY, 100);
     EXPECT_EQ(m_Box.m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 1u);
