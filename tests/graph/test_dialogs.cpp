@@ -32,6 +32,7 @@
 #include "graph/kurvobox_fixture.h"
 #include "support/scripted_platform.h"
 #include "wintk/dc.h"
+#include "wintk/menu.h"
 #include "wintk/font.h"
 #include "wintk/platform.h"
 
@@ -234,6 +235,46 @@ TEST_F(GraphDialogs, ReformatPlotAppliesEverythingAndFixesTheRange)
     EXPECT_EQ(m_Box.m_bHorzGrid, 1u);
     EXPECT_EQ(m_Box.m_bVertGrid, 1u);
     EXPECT_EQ(m_Box.m_bLegend, 0u);
+    EXPECT_EQ(m_Box.m_bFixedRange, 1u);
+}
+
+TEST_F(GraphDialogs, ReformatPlotFixesTheRangeOnlyWhenARangeOrTickFieldChanged)
+{
+    // Only the title, labels, grid or legend: auto range stays on.
+    const float y[] = {0, 40, 80};
+    ASSERT_EQ(m_Box.AddDataLine(3, nullptr, y, nullptr), 1u);
+    m_Box.SetAutoRange();
+    {
+        cReformatPlotDlg dlg(&m_Box);
+        SetField(&dlg, RP_TITLE, "new title");
+        SetField(&dlg, RP_HLABEL, "time");
+        Click(&dlg, RP_HGRID);
+        Click(&dlg, IDOK);
+        EXPECT_EQ(dlg.OkResult(), 1u);
+    }
+    EXPECT_STREQ(m_Box.m_pszTitle, "new title");
+    EXPECT_EQ(m_Box.m_bHorzGrid, 1u);
+    EXPECT_EQ(m_Box.m_bFixedRange, 0u);
+    EXPECT_EQ(m_Box.m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 1u);
+    // Still following the data.
+    const float y2[] = {500, 900};
+    ASSERT_EQ(m_Box.AddDataLine(2, nullptr, y2, nullptr), 1u);
+    EXPECT_GE(m_Box.m_fMaxY, 900);
+
+    // Any one range or tick field changed fixes the range.
+    for (unsigned nId : {RP_HTICKS, RP_MINX, RP_MAXX, RP_VTICKS, RP_MINY, RP_MAXY}) {
+        SCOPED_TRACE(nId);
+        m_Box.SetAutoRange();
+        cReformatPlotDlg dlg(&m_Box);
+        SetField(&dlg, nId, "3");
+        Click(&dlg, IDOK);
+        EXPECT_EQ(m_Box.m_bFixedRange, 1u);
+        EXPECT_EQ(m_Box.m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 0u);
+    }
+    // A fixed range stays fixed whatever is changed.
+    cReformatPlotDlg dlg(&m_Box);
+    SetField(&dlg, RP_TITLE, "again");
+    Click(&dlg, IDOK);
     EXPECT_EQ(m_Box.m_bFixedRange, 1u);
 }
 

@@ -207,6 +207,64 @@ TEST_F(KurvoFrame, AutoRangeFollowsTheDataAgainAfterAFixedFormat)
     EXPECT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 1u);
 }
 
+TEST_F(KurvoFrame, OpenAndNewTurnAutoRangeOnSoTheNewDataIsInView)
+{
+    const std::string sPath = PathOf("far.txt");
+    std::ofstream(sPath) << "ExplicitX\n1000 , 5000\n1010 , 5050\n";
+    for (unsigned nCommand : {IDM_KURVO_OPEN, IDM_KURVO_NEW}) {
+        SCOPED_TRACE(nCommand);
+        // A range far from the file's data, fixed as Reformat Plot fixes it.
+        Box().SetFormat(nullptr, nullptr, 3, 3, 0, 1, 0, 1, 0, 0, 0, 0, MakeRGB(255, 255, 255), nullptr, 0);
+        ASSERT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 0u);
+        if (nCommand == IDM_KURVO_OPEN) m_Platform.AnswerFileDialog(sPath);
+        Menu().Activate(nCommand);
+        EXPECT_EQ(Box().m_bFixedRange, 0u);
+        EXPECT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 1u);
+        EXPECT_EQ(Box().m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 1u);
+        if (nCommand == IDM_KURVO_OPEN) {
+            EXPECT_LE(Box().m_fMinX, 1000);
+            EXPECT_GE(Box().m_fMaxX, 1010);
+            EXPECT_LE(Box().m_fMinY, 5000);
+            EXPECT_GE(Box().m_fMaxY, 5050);
+        } else {
+            EXPECT_FLOAT_EQ(Box().m_fMaxX, 10);   // the empty graph's range
+        }
+    }
+}
+
+TEST_F(KurvoFrame, OpenAndAppendSayOnceHowManyValuesTheGraphCouldNotHold)
+{
+    const std::string sPath = PathOf("extreme.txt");
+    std::ofstream(sPath) << "ImplicitX\nTitle \"extremes\"\n1 , 2\n1e-300 , 3\n// two more\n1e300 , -1e60\n4 , 5\n";
+    const std::string sText = "3 values in the file:\n " + sPath +
+                              "\nare beyond what the graph can hold. The first is on line 4.\n\n"
+                              "The graph holds numbers from 1.4e-45 to 3.4e38 (of either sign) and 0.\n"
+                              "A larger number is kept as infinite and not drawn; a smaller one is kept as 0.";
+    for (unsigned nCommand : {IDM_KURVO_OPEN, IDM_KURVO_APPEND}) {
+        SCOPED_TRACE(nCommand);
+        m_Platform.ClearCalls();
+        m_Platform.AnswerFileDialog(sPath);
+        m_Platform.AnswerMessageBox(IDOK);
+        Menu().Activate(nCommand);
+        ASSERT_EQ(m_Platform.Messages(), std::vector<std::string>{sText});
+        EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONWARNING));
+    }
+    // What the floats keep is in the graph (twice, after the Append) and in view.
+    ASSERT_EQ(Box().DataSetCount(), 4u);
+    EXPECT_EQ(Ys(Box().GetDataSet(1)), (std::vector<float>{1, 0, INFINITY, 4}));
+    EXPECT_EQ(Ys(Box().GetDataSet(2)), (std::vector<float>{2, 3, -INFINITY, 5}));
+    EXPECT_TRUE(std::isfinite(Box().m_fMaxY));
+    EXPECT_GE(Box().m_fMaxY, 5);
+    EXPECT_LE(Box().m_fMinY, 0);
+    // A file the floats hold says nothing.
+    const std::string sPlain = PathOf("plain.txt");
+    std::ofstream(sPlain) << "1\n2\n";
+    m_Platform.ClearCalls();
+    m_Platform.AnswerFileDialog(sPlain);
+    Menu().Activate(IDM_KURVO_OPEN);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+}
+
 TEST_F(KurvoFrame, MenuHelpShowsTheItemsTextAndTheFileNameComesBack)
 {
     struct sCase {
