@@ -784,6 +784,29 @@ TEST_F(GraphDialogs, EnterXYValuesAddsExplicitX)
     EXPECT_EQ(Ys(p), (std::vector<float>{2, 4}));
 }
 
+TEST_F(GraphDialogs, TypedValuesAFloatCannotHoldAreKeptAsItKeepsThemAndSaidOnce)
+{
+    cEnterDataDlg dlg(&m_Box, 1);
+    SetPoints(&dlg, 15105, "1, 2\nabc\n3, 1e60\n-1e-50, 4\n1e39, -1e-300\n5, 6\ninf, 7");
+    m_Platform.AnswerMessageBox(IDOK);
+    m_Platform.AnswerMessageBox(IDOK);
+    Click(&dlg, IDOK);
+    // The usual box, then one for all four values with the line of the first;
+    // a typed "inf" is no number, as before.
+    EXPECT_EQ(m_Platform.Messages(),
+              (std::vector<std::string>{
+                  "You entered 5 data points\nand these have been assigned\nto data line #1",
+                  "4 values you typed\nare beyond what the graph can hold. The first is on line 3.\n\n"
+                  "The graph holds numbers from 1.4e-45 to 3.4e38 (of either sign) and 0.\n"
+                  "A larger number is kept as infinite and not drawn; a smaller one is kept as 0."}));
+    const DataSet* p = m_Box.GetDataSet(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Xs(p), (std::vector<float>{1, 3, -0.0f, INFINITY, 5}));
+    EXPECT_EQ(Ys(p), (std::vector<float>{2, INFINITY, 4, -0.0f, 6}));
+    // Drawn and ranged from what is kept.
+    EXPECT_EQ(p->m_nFinite, 3u);
+}
+
 TEST_F(GraphDialogs, EnterDataWithoutAReadableLineAddsNothing)
 {
     for (const char* szText : {"", "abc\n\n1 2"}) {

@@ -9,11 +9,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "calcwin/keyboard.h"
 #include "wintk/aboutbox.h"
 #include "graph/graph_ids.h"
 #include "graph/graph_image.h"
@@ -28,6 +30,7 @@
 #include "wintk/accel.h"
 #include "wintk/application.h"
 #include "wintk/dc.h"
+#include "wintk/keys.h"
 #include "wintk/menu.h"
 #include "wintk/statusbar.h"
 
@@ -668,4 +671,39 @@ TEST_F(KurvoFrame, CancelledDialogsChangeNothing)
     EXPECT_EQ(Status(), "filename: UNTITLED");
     EXPECT_TRUE(m_Platform.Messages().empty());
     EXPECT_TRUE(fs::is_empty(m_Dir));
+}
+
+// The man page names every picture form, the clipboard, every key of the
+// graph window and every key the calculator takes from the keyboard.
+TEST(ManPage, NamesThePicturesAndEveryKey)
+{
+    const std::string sPage = ReadFileText(VANTEL_SOURCE_DIR "/src/resources/vantel.1");
+    ASSERT_FALSE(sPage.empty());
+    for (const char* sz : {"BMP", "GIF", "PNG", "SVG", "clipboard", "tab-separated", "Backspace", "Escape"})
+        EXPECT_NE(sPage.find(sz), std::string::npos) << sz;
+    cAccelTable* pAccel = CreateKurvoAccelerators();
+    ASSERT_NE(pAccel, nullptr);
+    for (unsigned c = 'A'; c <= 'Z'; ++c)
+        if (pAccel->Lookup(c, KMOD_CONTROL))
+            EXPECT_NE(sPage.find(std::string("Ctrl+") + (char)c), std::string::npos) << "Ctrl+" << (char)c;
+    if (pAccel->Lookup(VK_F1, KMOD_NONE)) EXPECT_NE(sPage.find("F1"), std::string::npos);
+    delete pAccel;
+    // The calculator's keyboard, as its keys' tips name it: letters and signs
+    // set in bold, the named keys by name.
+    for (const char* szTip : g_apszKeyboardTips) {
+        if (!szTip) continue;
+        std::string sKey = std::string(szTip).substr(std::strlen("Keyboard: "));
+        if (sKey.size() == 1 && sKey[0] >= '0' && sKey[0] <= '9') {
+            EXPECT_NE(sPage.find("the digits"), std::string::npos);
+            continue;
+        }
+        if (sKey.size() > 1) {
+            EXPECT_NE(sPage.find(sKey), std::string::npos) << sKey;
+            continue;
+        }
+        if (sKey == "-") sKey = "\\-";
+        const bool bBold = sPage.find("\n.B " + sKey + "\n") != std::string::npos ||
+                           sPage.find("\n.BR " + sKey + " ") != std::string::npos;
+        EXPECT_TRUE(bBold) << "key " << sKey;
+    }
 }
