@@ -142,10 +142,31 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     m_rcVertLabels = {nLeft, nTop, nPlotLeft, nLegendTop};
     m_rcLegend = {nLeft, nLegendTop, nRight, nBottom};
 
+    // Auto range's tick count follows the width; labels made long by the
+    // digits that tell them apart (data near 1e8) get fewer ticks rather
+    // than running into each other.
+    if (!m_bFixedRange) FitHorzTicks(rDC, nPlotRight - nPlotLeft, nWidthM, bCache);
+
     // 8. Scales; an empty range gives the smallest positive scale.
     double dRangeX = (double)m_fMaxX - m_fMinX, dRangeY = (double)m_fMaxY - m_fMinY;
     m_dXScale = dRangeX == 0 ? DBL_MIN : (nPlotRight - nPlotLeft - 1) / dRangeX;
     m_dYScale = dRangeY == 0 ? DBL_MIN : (nPlotBottom - nPlotTop) / dRangeY;
+}
+
+void cKurvoBox::FitHorzTicks(cDC& rDC, int nPlotWidth, int nGap, unsigned bCache)
+{
+    char sz[48];
+    // Six digits keep the tick counts the width gives.
+    while (m_nHorzTicks > 2 && TickLabelDigits(m_nHorzTicks, m_fMinX, m_fMaxX) > 6) {
+        int nWidest = 0;
+        for (std::uint32_t i = 0; i < m_nHorzTicks; ++i) {
+            HorzTickLabel(i, m_nHorzTicks, m_fMinX, m_fMaxX, sz, sizeof sz);
+            const int w = MeasureLabel(rDC, sz, bCache);
+            if (w > nWidest) nWidest = w;
+        }
+        if ((int)(m_nHorzTicks - 1) * (nWidest + nGap) <= nPlotWidth) return;
+        --m_nHorzTicks;
+    }
 }
 
 void cKurvoBox::LayoutWindow()
