@@ -104,7 +104,9 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     // The window's labels are measured in its own font only; a cached
     // width is the width the font engine gave for the same text.
     const unsigned bCache = bForWindow;
-    std::snprintf(sz, sizeof sz, "%.6g", (double)m_fMinX);
+    // The end labels of the horizontal axis with the digits its labels get.
+    const int nHorzDigits = TickLabelDigits(m_nHorzTicks, m_fMinX, m_fMaxX);
+    std::snprintf(sz, sizeof sz, "%.*g", nHorzDigits, (double)m_fMinX);
     int nLeftMargin = MeasureLabel(rDC, sz, bCache);
     for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
         VertTickLabel(i, m_nVertTicks, m_fMinY, m_fMaxY, sz, sizeof sz);
@@ -123,7 +125,7 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     if (nBottomMargin > nHeight / 3) nBottomMargin = nHeight / 3;
 
     // 4. Right margin: room for half the last horizontal label.
-    std::snprintf(sz, sizeof sz, "%.6g ", (double)m_fMaxX);
+    std::snprintf(sz, sizeof sz, "%.*g ", nHorzDigits, (double)m_fMaxX);
     int nRightMargin = MeasureLabel(rDC, sz, bCache) / 2 + nWidthM;
     if (nRightMargin > nHeight / 3) nRightMargin = nHeight / 3;
 

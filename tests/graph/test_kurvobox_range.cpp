@@ -314,6 +314,10 @@ TEST_F(KurvoBoxLongLabels, LabelsThatNeedMoreDigitsGetFewerTicksRatherThanOverla
         }
         std::snprintf(szPrev, sizeof szPrev, "%s", sz);
     }
+    // The last and the first label are inside the window.
+    EXPECT_LE(m_Box.HorzTickX(n - 1) + dc.GetTextExtent(szPrev).cx / 2, m_Box.ClientWidth());
+    HorzTickLabel(0, n, m_Box.m_fMinX, m_Box.m_fMaxX, sz, sizeof sz);
+    EXPECT_GE(m_Box.HorzTickX(0) - dc.GetTextExtent(sz).cx / 2, 0);
     // Labels of six digits keep the count the width gives.
     m_Box.ClearAll();
     const float afY[] = {0, 1000};
