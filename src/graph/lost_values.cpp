@@ -15,8 +15,9 @@ void ReportLostValues(cBaseWindow* pOwner, const sLostValues& rLost, const char*
                       szLineKind, rLost.nFirstLine);
     MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONWARNING,
                 "%u %s %s\n%s beyond what the graph can hold.%s\n\n"
-                "The graph holds numbers from 1.4e-45 to 3.4e38 (of either sign) and 0.\n"
-                "A larger number is kept as infinite and not drawn; a smaller one is kept as 0.",
+                "The graph holds 0 and numbers of 1.4e-45 to 3.4e38\n"
+                "(of either sign). A larger number is kept as infinite\n"
+                "and is not drawn; a smaller one is kept as 0.",
                 rLost.nCount, rLost.nCount == 1 ? "value" : "values", szWhat, rLost.nCount == 1 ? "is" : "are",
                 szWhere);
 }

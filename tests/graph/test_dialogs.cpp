@@ -797,8 +797,9 @@ TEST_F(GraphDialogs, TypedValuesAFloatCannotHoldAreKeptAsItKeepsThemAndSaidOnce)
               (std::vector<std::string>{
                   "You entered 5 data points\nand these have been assigned\nto data line #1",
                   "4 values you typed\nare beyond what the graph can hold. The first is on line 3.\n\n"
-                  "The graph holds numbers from 1.4e-45 to 3.4e38 (of either sign) and 0.\n"
-                  "A larger number is kept as infinite and not drawn; a smaller one is kept as 0."}));
+                  "The graph holds 0 and numbers of 1.4e-45 to 3.4e38\n"
+                  "(of either sign). A larger number is kept as infinite\n"
+              "and is not drawn; a smaller one is kept as 0."}));
     const DataSet* p = m_Box.GetDataSet(1);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(Xs(p), (std::vector<float>{1, 3, -0.0f, INFINITY, 5}));

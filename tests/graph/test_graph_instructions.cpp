@@ -351,8 +351,9 @@ TEST_F(GraphInstructions, SumGOfValuesAFloatCannotHoldSaysSoOncePerCommand)
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
     EXPECT_EQ(m_Platform.Messages()[0],
               "2 values that SumG sent to the graph\nare beyond what the graph can hold.\n\n"
-              "The graph holds numbers from 1.4e-45 to 3.4e38 (of either sign) and 0.\n"
-              "A larger number is kept as infinite and not drawn; a smaller one is kept as 0.");
+              "The graph holds 0 and numbers of 1.4e-45 to 3.4e38\n"
+              "(of either sign). A larger number is kept as infinite\n"
+              "and is not drawn; a smaller one is kept as 0.");
     EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONWARNING));
     const DataSet* p = Box().GetDataSet(1);
     ASSERT_NE(p, nullptr);

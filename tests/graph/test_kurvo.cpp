@@ -241,8 +241,9 @@ TEST_F(KurvoFrame, OpenAndAppendSayOnceHowManyValuesTheGraphCouldNotHold)
     std::ofstream(sPath) << "ImplicitX\nTitle \"extremes\"\n1 , 2\n1e-300 , 3\n// two more\n1e300 , -1e60\n4 , 5\n";
     const std::string sText = "3 values in the file:\n " + sPath +
                               "\nare beyond what the graph can hold. The first is on line 4.\n\n"
-                              "The graph holds numbers from 1.4e-45 to 3.4e38 (of either sign) and 0.\n"
-                              "A larger number is kept as infinite and not drawn; a smaller one is kept as 0.";
+                              "The graph holds 0 and numbers of 1.4e-45 to 3.4e38\n"
+                              "(of either sign). A larger number is kept as infinite\n"
+              "and is not drawn; a smaller one is kept as 0.";
     for (unsigned nCommand : {IDM_KURVO_OPEN, IDM_KURVO_APPEND}) {
         SCOPED_TRACE(nCommand);
         m_Platform.ClearCalls();
