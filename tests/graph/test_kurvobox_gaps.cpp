@@ -134,6 +134,30 @@ TEST_F(KurvoBoxGaps, TheMouseNeverMarksAPointThatIsNotDrawn)
     }
 }
 
+TEST_F(KurvoBoxGaps, AnAppendedPointThatCannotBeDrawnLeavesAGapInTheWindow)
+{
+    FixRange(0, 10, 0, 10);
+    ASSERT_EQ(AddLine({1}, {2}), 1u);
+    cDC* pDC = m_Box.GetDC();
+    ASSERT_NE(pDC, nullptr);
+    m_Box.ReleaseDC(pDC);
+    ASSERT_EQ(m_Box.AppendPoint(1, 3, kInf), 1u);
+    ASSERT_EQ(m_Box.AppendPoint(1, 5, 4), 1u);   // after the gap: a marker of its own
+    ASSERT_EQ(m_Box.AppendPoint(1, 7, 6), 1u);   // joined to the point before
+    pDC = m_Box.GetDC();
+    ASSERT_NE(pDC, nullptr);
+    auto Red = [&](int x, int y) { return pDC->GetPixel(x, y) == kRed; };
+    // No spike up the column of the infinite point, no line into it.
+    int nSpike = 0;
+    for (int y = m_Box.m_rcPlot.top; y < m_Box.PixelY(5, nullptr); ++y) nSpike += Red(m_Box.PixelX(3), y);
+    EXPECT_EQ(nSpike, 0);
+    EXPECT_FALSE(Red(m_Box.PixelX(2), m_Box.PixelY(3, nullptr)));
+    EXPECT_FALSE(Red(m_Box.PixelX(4), m_Box.PixelY(3, nullptr)));
+    EXPECT_TRUE(Red(m_Box.PixelX(5), m_Box.PixelY(4, nullptr)));
+    EXPECT_TRUE(Red(m_Box.PixelX(6), m_Box.PixelY(5, nullptr)));
+    m_Box.ReleaseDC(pDC);
+}
+
 TEST_F(KurvoBoxGaps, ALineWhosePointsShareOnePixelShowsTheMarker)
 {
     // x = 1 + i * 1e-7: eleven points on one pixel of a range from 0 to 10.
