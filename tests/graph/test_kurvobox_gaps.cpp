@@ -147,12 +147,17 @@ TEST_F(KurvoBoxGaps, AnAppendedPointThatCannotBeDrawnLeavesAGapInTheWindow)
     pDC = m_Box.GetDC();
     ASSERT_NE(pDC, nullptr);
     auto Red = [&](int x, int y) { return pDC->GetPixel(x, y) == kRed; };
-    // No spike up the column of the infinite point, no line into it.
-    int nSpike = 0;
-    for (int y = m_Box.m_rcPlot.top; y < m_Box.PixelY(5, nullptr); ++y) nSpike += Red(m_Box.PixelX(3), y);
-    EXPECT_EQ(nSpike, 0);
-    EXPECT_FALSE(Red(m_Box.PixelX(2), m_Box.PixelY(3, nullptr)));
-    EXPECT_FALSE(Red(m_Box.PixelX(4), m_Box.PixelY(3, nullptr)));
+    auto RedIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Red(x, y);
+        return n;
+    };
+    const sRect& rc = m_Box.m_rcPlot;
+    // No spike towards the top edge, where an infinity would map, and
+    // nothing in the gap between the points at x = 1 and x = 5.
+    EXPECT_EQ(RedIn(rc.left, rc.right, rc.top, m_Box.PixelY(6, nullptr) - 3), 0);
+    EXPECT_EQ(RedIn(m_Box.PixelX(1) + 3, m_Box.PixelX(5) - 3, rc.top, rc.bottom), 0);
     EXPECT_TRUE(Red(m_Box.PixelX(5), m_Box.PixelY(4, nullptr)));
     EXPECT_TRUE(Red(m_Box.PixelX(6), m_Box.PixelY(5, nullptr)));
     m_Box.ReleaseDC(pDC);
