@@ -27,7 +27,7 @@ enum : unsigned {
     IDC_FONT = 15022, IDC_AXISCOLOUR = 15023, IDC_BACKCOLOUR = 15024,
 };
 
-// More ticks than this do not fit an axis's labels.
+// More ticks than this do not fit an axis's labels (the messages name it).
 constexpr std::uint32_t kMaxTicks = 26;
 
 }  // namespace
@@ -168,18 +168,22 @@ unsigned cReformatPlotDlg::OnOk()
     std::uint32_t nHorzTicks = 0, nVertTicks = 0;
     float fMinX = 0, fMaxX = 0, fMinY = 0, fMaxY = 0;
 
-    if (!ReadUnsignedField(FieldText(m_apEdit[2]).c_str(), &nHorzTicks) || nHorzTicks > kMaxTicks) {
+    if (!ReadUnsignedField(FieldText(m_apEdit[2]).c_str(), &nHorzTicks)) {
         return Refuse(m_apEdit[2], "ERROR: your \"# horz ticks\" value produced an error");
     }
+    if (nHorzTicks > kMaxTicks)
+        return Refuse(m_apEdit[2], "ERROR: your \"# horz ticks\" value was out of range (0 to 26)");
     if (!ReadFloatField(FieldText(m_apEdit[3]).c_str(), &fMinX)) {
         return Refuse(m_apEdit[3], "ERROR: your \"min horz tick\" value produced an error");
     }
     if (!ReadFloatField(FieldText(m_apEdit[4]).c_str(), &fMaxX)) {
         return Refuse(m_apEdit[4], "ERROR: your \"max horz tick\" value produced an error");
     }
-    if (!ReadUnsignedField(FieldText(m_apEdit[5]).c_str(), &nVertTicks) || nVertTicks > kMaxTicks) {
+    if (!ReadUnsignedField(FieldText(m_apEdit[5]).c_str(), &nVertTicks)) {
         return Refuse(m_apEdit[5], "ERROR: your \"# vert ticks\" value produced an error");
     }
+    if (nVertTicks > kMaxTicks)
+        return Refuse(m_apEdit[5], "ERROR: your \"# vert ticks\" value was out of range (0 to 26)");
     if (!ReadFloatField(FieldText(m_apEdit[6]).c_str(), &fMinY)) {
         return Refuse(m_apEdit[6], "ERROR: your \"min vert tick\" value produced an error");
     }

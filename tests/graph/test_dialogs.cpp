@@ -177,11 +177,11 @@ TEST_F(GraphDialogs, ReformatPlotRefusesTheFirstBadFieldAndChangesNothing)
         const char* szMessage;
     };
     const sCase aCases[] = {
-        {RP_HTICKS, "27", "ERROR: your \"# horz ticks\" value produced an error"},
+        {RP_HTICKS, "27", "ERROR: your \"# horz ticks\" value was out of range (0 to 26)"},
         {RP_HTICKS, "-1", "ERROR: your \"# horz ticks\" value produced an error"},
         {RP_MINX, "1.5x", "ERROR: your \"min horz tick\" value produced an error"},
         {RP_MAXX, "", "ERROR: your \"max horz tick\" value produced an error"},
-        {RP_VTICKS, "27", "ERROR: your \"# vert ticks\" value produced an error"},
+        {RP_VTICKS, "27", "ERROR: your \"# vert ticks\" value was out of range (0 to 26)"},
         {RP_MINY, "2e", "ERROR: your \"min vert tick\" value produced an error"},
         {RP_MAXY, "five", "ERROR: your \"max vert tick\" value produced an error"},
     };
@@ -837,8 +837,8 @@ TEST_F(GraphDialogs, RefusedOkKeepsTheDialogOpenUntilAValidOk)
         std::function<bool(const cKurvoBox&)> fnApplied;
     };
     const sCase aCases[] = {
-        {"ticks", ReformatPlotDialog, RP_HTICKS, "27", "4", "ERROR: your \"# horz ticks\" value produced an error",
-         [](const cKurvoBox& r) { return r.m_nHorzTicks == 4; }},
+        {"ticks", ReformatPlotDialog, RP_HTICKS, "27", "4",
+         "ERROR: your \"# horz ticks\" value was out of range (0 to 26)", [](const cKurvoBox& r) { return r.m_nHorzTicks == 4; }},
         {"multiplier", ReformatLineDialog, RL_MULT, "2e", "2", "ERROR: your \"Multiplier\" value produced an error",
          [](const cKurvoBox& r) { return r.GetDataSet(1)->m_fMultiplier == 2.0f; }},
         {"image size", [](cKurvoBox* p) { return CreateBmpDialog(p, nullptr, nullptr, nullptr); }, 15070, "12x",
