@@ -19,9 +19,9 @@ const char* SkipBlanks(const char* p)
 
 // A number at p (no leading white space of strtod's own kind beyond spaces
 // and tabs, which the callers skip). Null when there is none or it does not
-// fit a float; otherwise the position after it.
-// With pnLost a point value a float cannot hold is taken as the float makes
-// it (0 or infinite) and counted there instead of refused.
+// fit a float; otherwise the position after it. With pnLost (point values)
+// a number a float cannot hold is taken as the float makes it (0 or
+// infinite) and counted there instead of refused.
 const char* ReadNumber(const char* p, float* pf, unsigned* pnLost = nullptr)
 {
     // strtod would also skip new lines and other white space.

@@ -20,7 +20,9 @@ constexpr unsigned kPointLineChars = 80;
 // One point line. Without x: one number, then only spaces and tabs. With x:
 // a number directly followed by a comma, space or tab, then spaces, tabs and
 // at most one comma in all, a second number, then only spaces and tabs.
-// Other lines are not points (0). A written infinity or NaN is no number.
+// Other lines are not points (0). A written infinity or NaN is no number; a
+// number beyond what a float holds is taken as the float makes it (0 or
+// infinite).
 unsigned ReadPointLine(const char* szLine, unsigned bWithX, float* pfX, float* pfY);
 
 // Points of a text of lines ("\n" or "\r\n" ends a line). The arrays are

@@ -134,7 +134,8 @@ void cReformatLineDlg::ChangeColour()
 {
     if (!LineNumber()) {
         char sz[80];
-        std::snprintf(sz, sizeof sz, "ERROR: your \"Line #\" value is out of range (1 to %u)", m_pBox->DataSetCount());
+        std::snprintf(sz, sizeof sz, "ERROR: your \"Line #\" value is out of range (1 to %u)",
+                      m_pBox->DataSetCount());
         ErrorBox(sz);
         m_pLine->setFocus(Qt::OtherFocusReason);
         m_pLine->selectAll();

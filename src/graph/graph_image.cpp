@@ -2,6 +2,8 @@
 // saving it with the BMP, GIF, PNG or SVG writer.
 #include "graph/graph_image.h"
 
+#include <QImage>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +16,6 @@
 #include "graph/graph_encode.h"
 #include "wintk/alloc.h"
 #include "wintk/bitmap.h"
-#include <QImage>
 #include "wintk/dc.h"
 #include "wintk/dibreadback.h"
 #include "wintk/filedialog.h"
