@@ -30,6 +30,20 @@ enum : unsigned {
 // More ticks than this do not fit an axis's labels (the messages name it).
 constexpr std::uint32_t kMaxTicks = 26;
 
+// An axis's minimum and maximum in "%.5g"; where five digits would show a
+// range as one value (data near 1e8), in the digits that read back as the
+// float, so an OK does not collapse the range.
+void SetRangeTexts(QLineEdit* pMin, QLineEdit* pMax, float fMin, float fMax)
+{
+    QString sMin = Formatted("%.5g", fMin), sMax = Formatted("%.5g", fMax);
+    if (sMin == sMax && fMin != fMax) {
+        sMin = Formatted("%.9g", fMin);
+        sMax = Formatted("%.9g", fMax);
+    }
+    pMin->setText(sMin);
+    pMax->setText(sMax);
+}
+
 }  // namespace
 
 cReformatPlotDlg::cReformatPlotDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_REFORMATPLOT, "Reformat Plot")
@@ -94,11 +108,9 @@ cReformatPlotDlg::cReformatPlotDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_REFORM
     m_apEdit[0]->setText(QString::fromUtf8(pBox->m_pszTitle ? pBox->m_pszTitle : ""));
     m_apEdit[1]->setText(QString::fromUtf8(pBox->m_pszHorzLabel ? pBox->m_pszHorzLabel : ""));
     m_apEdit[2]->setText(QString::number(pBox->m_nHorzTicks));
-    m_apEdit[3]->setText(Formatted("%.5g", pBox->m_fMinX));
-    m_apEdit[4]->setText(Formatted("%.5g", pBox->m_fMaxX));
+    SetRangeTexts(m_apEdit[3], m_apEdit[4], pBox->m_fMinX, pBox->m_fMaxX);
     m_apEdit[5]->setText(QString::number(pBox->m_nVertTicks));
-    m_apEdit[6]->setText(Formatted("%.5g", pBox->m_fMinY));
-    m_apEdit[7]->setText(Formatted("%.5g", pBox->m_fMaxY));
+    SetRangeTexts(m_apEdit[6], m_apEdit[7], pBox->m_fMinY, pBox->m_fMaxY);
     for (unsigned i = 0; i < 6; ++i) m_asRangeShown[i] = m_apEdit[2 + i]->text();
     m_apCheck[0]->setChecked(pBox->m_bHorzGrid != 0);
     m_apCheck[1]->setChecked(pBox->m_bVertGrid != 0);

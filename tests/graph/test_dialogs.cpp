@@ -278,6 +278,19 @@ TEST_F(GraphDialogs, ReformatPlotFixesTheRangeOnlyWhenARangeOrTickFieldChanged)
     EXPECT_EQ(m_Box.m_bFixedRange, 1u);
 }
 
+TEST_F(GraphDialogs, ReformatPlotKeepsARangeNear1e8ThatFiveDigitsWouldCollapse)
+{
+    m_Box.SetFormat(nullptr, nullptr, 4, 4, 1e8f, 1.000001e8f, 5, 6, 0, 0, 0, 0, MakeRGB(255, 255, 255), nullptr, 0);
+    cReformatPlotDlg dlg(&m_Box);
+    EXPECT_EQ(Field(&dlg, RP_MINX), "100000000");
+    EXPECT_EQ(Field(&dlg, RP_MAXX), "100000096");
+    EXPECT_EQ(Field(&dlg, RP_MINY), "5");   // five digits where they tell min and max apart
+    SetField(&dlg, RP_HTICKS, "3");
+    Click(&dlg, IDOK);
+    EXPECT_EQ(m_Box.m_fMinX, 1e8f);
+    EXPECT_EQ(m_Box.m_fMaxX, 1.000001e8f);
+}
+
 // The production choosers for one test, the scripted stand-in back after.
 struct cRealChoosers {
     cPlatform* pScripted = SetPlatform(nullptr);
