@@ -1,7 +1,6 @@
 // Line style and marker tables and the colours of new data sets.
 #include "graph/dataset.h"
 
-#include <cmath>
 #include <cstring>
 
 const StyleTableRow LineStyleTable[kStyleCount] = {
@@ -29,9 +28,4 @@ tColorRef NewDataSetColour(std::uint32_t nPosition)
         MakeRGB(150, 40, 150), MakeRGB(140, 90, 0), MakeRGB(0, 120, 140), MakeRGB(190, 0, 90),
     };
     return s_acr[nPosition % 8];
-}
-
-bool DataSet::Drawable(std::uint32_t i) const
-{
-    return std::isfinite(X(i)) && std::isfinite(m_pfY[i] * m_fMultiplier + m_fOffset);
 }

@@ -2,6 +2,7 @@
 // data sets and graphs look. Plain C++: the window side (cKurvoBox) owns
 // the data sets and their pens.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include "wintk/wintypes.h"
 
@@ -42,7 +43,10 @@ struct DataSet {
     // x of point i (i for implicit x).
     float X(std::uint32_t i) const { return m_pfX ? m_pfX[i] : (float)i; }
     // Point i can be drawn: its x and its shown y are finite.
-    bool Drawable(std::uint32_t i) const;
+    bool Drawable(std::uint32_t i) const
+    {
+        return (!m_pfX || std::isfinite(m_pfX[i])) && std::isfinite(m_pfY[i] * m_fMultiplier + m_fOffset);
+    }
 };
 
 // Argument of AddDataLine: the same meaning as the DataSet fields.

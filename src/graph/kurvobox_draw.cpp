@@ -1,5 +1,7 @@
 // Drawing the graph on any device context: axes, data lines and markers,
 // the paint handler and the piece of an appended point.
+#include <cmath>
+
 #include "graph/axes.h"
 #include "graph/kurvobox.h"
 #include "wintk/alloc.h"
@@ -188,8 +190,12 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     // each run of drawable points is a line of its own. A run whose
     // vertices all fall on one pixel would draw nothing; it gets the
     // marker a single point gets.
-    sPoint* apt = NewArrayRetry<sPoint>(2 * (std::size_t)n + 4 * ((std::size_t)n / 2 + 1));
-    std::uint32_t* anCounts = apt ? NewArrayRetry<std::uint32_t>(n) : nullptr;
+    // Runs of L points take L, 2L - 1 or 2L + 2 vertices; there are at most
+    // (n + 1) / 2 runs.
+    const std::size_t nRuns = (std::size_t)n / 2 + 1;
+    const std::size_t nMost = nType == GT_PLOT ? n : nType == GT_STAIRSTEP ? 2 * (std::size_t)n : 3 * (std::size_t)n + 2;
+    sPoint* apt = NewArrayRetry<sPoint>(nMost);
+    std::uint32_t* anCounts = apt ? NewArrayRetry<std::uint32_t>(nRuns) : nullptr;
     if (!anCounts) {
         delete[] apt;
         rDC.RestoreDC(nSaved);
@@ -201,12 +207,16 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     int nPolys = 0;
     std::uint32_t nCollapsed = 0;
     std::uint32_t* anCollapsed = nullptr;
+    // Finite data whose shown extremes are finite is one run (the common
+    // case, and no point needs looking at).
+    const bool bAllDrawable = p->m_nFinite == n && std::isfinite(p->m_fMinY * p->m_fMultiplier + p->m_fOffset) &&
+                              std::isfinite(p->m_fMaxY * p->m_fMultiplier + p->m_fOffset);
     for (std::uint32_t a = 0; a < n;) {
-        if (!p->Drawable(a)) {
+        if (!bAllDrawable && !p->Drawable(a)) {
             ++a;
             continue;
         }
-        std::uint32_t b = a;
+        std::uint32_t b = bAllDrawable ? n - 1 : a;
         while (b + 1 < n && p->Drawable(b + 1)) ++b;
         const int nVertices = RunVertices(p, nType, a, b, m_rcPlot.bottom, px, py, q);
         int j = 1;
@@ -215,7 +225,7 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
             q += nVertices;
             anCounts[nPolys++] = (std::uint32_t)nVertices;
         } else {
-            if (!anCollapsed) anCollapsed = NewArrayRetry<std::uint32_t>(n);
+            if (!anCollapsed) anCollapsed = NewArrayRetry<std::uint32_t>(nRuns);
             if (anCollapsed) anCollapsed[nCollapsed++] = a;
         }
         a = b + 1;
