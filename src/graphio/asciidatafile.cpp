@@ -244,7 +244,8 @@ unsigned cAsciiDataFile::CountNumbers(const char* p) const
 
 void cAsciiDataFile::NoteValue(const char* pText, float f)
 {
-    if (LostInFloat(pText, f)) m_Lost.Note(m_nLine);
+    // Only a 0 or an infinity can be a value the float lost.
+    if ((f == 0 || std::isinf(f)) && LostInFloat(pText, f)) m_Lost.Note(m_nLine);
 }
 
 unsigned cAsciiDataFile::Fail()
