@@ -21,7 +21,9 @@ void cKurvoBox::AutoRange()
             else if (p->m_nPoints >= 2)
                 fCandidate = p->m_fMaxX + (p->m_pfX[p->m_nPoints - 1] - p->m_pfX[p->m_nPoints - 2]);
         }
-        if (fCandidate > fMaxX && std::isfinite(fCandidate)) fMaxX = fCandidate;
+        // An infinite or NaN last x gives no step: the bars end at the maximum.
+        if (!std::isfinite(fCandidate)) fCandidate = p->m_fMaxX;
+        if (fCandidate > fMaxX) fMaxX = fCandidate;
         float fLow = p->m_fMinY * p->m_fMultiplier + p->m_fOffset;
         float fHigh = p->m_fMaxY * p->m_fMultiplier + p->m_fOffset;
         // A negative multiplier turns the raw extremes round.
