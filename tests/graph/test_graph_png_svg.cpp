@@ -417,6 +417,10 @@ TEST_F(GraphPngSvg, CopyGraphAtScaleTwoHasTheScreensPixels)
     }
     QWidget* pPlot = Box().m_hWnd;
     ASSERT_EQ(pPlot->devicePixelRatioF(), 2.0);
+    // A plot area of a known size, whatever the scaled screen gave the frame.
+    Box().Move(0, 0, 640, 440);
+    QApplication::processEvents();
+    ASSERT_GT(Box().ClientHeight(), 300);
     QGuiApplication::clipboard()->clear();
     ASSERT_EQ(m_pKurvo->GetMenu()->Activate(IDM_KURVO_COPYGRAPH), 1u);
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
