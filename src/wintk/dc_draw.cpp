@@ -105,13 +105,20 @@ void Stroke(sDCImpl& d, F draw)
     draw();
 }
 
+// A vector drawing's stroke of an odd width is centred on pixel centres, as
+// the bitmap draws it; an even width already covers whole pixels.
+unsigned CentredStroke(const sDCImpl& d)
+{
+    return d.bCentreStrokes && (d.st.pen.m_nWidth <= 1 || d.st.pen.m_nWidth % 2 == 1);
+}
+
 // Smoothing for one drawing call: antialiased, with pixel centres on the
 // integer coordinates so straight lines stay one pixel wide. A vector
 // drawing gets the same centres without the smoothing hint.
 class cSmoothScope {
 public:
     explicit cSmoothScope(sDCImpl& d)
-        : m_pPainter((d.st.bSmooth || d.bCentreStrokes) && d.pPainter ? d.pPainter : nullptr),
+        : m_pPainter((d.st.bSmooth || CentredStroke(d)) && d.pPainter ? d.pPainter : nullptr),
           m_bSmooth(d.st.bSmooth)
     {
         if (!m_pPainter) return;
@@ -236,7 +243,7 @@ unsigned cDC::Rectangle(int nLeft, int nTop, int nRight, int nBottom)
         } else {
             // The outline through pixel centres in a vector drawing (only there:
             // the screen's smoothing leaves rectangles as they are).
-            const qreal dCentre = m_pImpl->bCentreStrokes ? 0.5 : 0;
+            const qreal dCentre = CentredStroke(*m_pImpl) ? 0.5 : 0;
             p.translate(dCentre, dCentre);
             Stroke(*m_pImpl, [&] { p.drawPolyline(poly); });
             p.translate(-dCentre, -dCentre);
