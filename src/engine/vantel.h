@@ -16,6 +16,7 @@
 #include <vector>
 #include "engine/instrdict.h"
 #include "engine/progline.h"
+#include "graphio/floatrange.h"
 #include "wintk/basewindow.h"
 
 class cToolBar;
@@ -562,4 +563,8 @@ public:
     // The graph's range and layout, held stale by SumG while a program
     // runs, brought up to date (each frame; bRunEnds: the run is over).
     void FlushGraphLayout(unsigned bRunEnds);
+    // Values SumG sent that a graph point could not hold, told once per
+    // command (a keyed SumG, or a whole run, with its first program line).
+    sLostValues m_GraphLost;
+    void ReportGraphLost(unsigned bWithLine);
 };

@@ -1,5 +1,4 @@
-// Line style and marker tables, the colour cycle of loaded data sets and the
-// colours of new ones.
+// Line style and marker tables and the colours of new data sets.
 #include "graph/dataset.h"
 
 #include <cstring>
@@ -18,15 +17,6 @@ int FindStyleByName(const StyleTableRow* pTable, const char* szName)
     for (std::uint32_t i = 0; i < kStyleCount; ++i)
         if (std::strcmp(pTable[i].m_szName, szName) == 0) return (int)pTable[i].m_nValue;
     return -1;
-}
-
-tColorRef LoadColourCycle(std::uint32_t nPosition)
-{
-    static const tColorRef s_acr[8] = {
-        MakeRGB(255, 0, 0),   MakeRGB(0, 255, 0),   MakeRGB(0, 0, 255),     MakeRGB(255, 255, 0),
-        MakeRGB(255, 0, 255), MakeRGB(0, 255, 255), MakeRGB(192, 192, 192), MakeRGB(0, 0, 0),
-    };
-    return s_acr[nPosition % 8];
 }
 
 tColorRef NewDataSetColour(std::uint32_t nPosition)

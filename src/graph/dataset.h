@@ -2,6 +2,7 @@
 // data sets and graphs look. Plain C++: the window side (cKurvoBox) owns
 // the data sets and their pens.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include "wintk/wintypes.h"
 
@@ -26,7 +27,8 @@ struct DataSet {
     float* m_pfX;                 // null: implicit x, point i has x = i
     float* m_pfY;                 // never null
     // Extremes of the stored values (implicit x: 0 and m_nPoints - 1);
-    // the y extremes are raw, multiplier and offset not applied.
+    // the y extremes are raw, multiplier and offset not applied. Only points
+    // with a finite x and y count (an infinity or NaN is never drawn).
     float m_fMinX, m_fMaxX, m_fMinY, m_fMaxY;
     float m_fMultiplier;          // y is shown as y * m_fMultiplier + m_fOffset
     float m_fOffset;
@@ -36,9 +38,15 @@ struct DataSet {
     std::uint32_t m_nStyle;       // line style (Plot, StairStep, Stoop) or marker (Scatter)
     char* m_pszLabel;             // heap copy or null
     cPen* m_hPen;                 // from (style, width, colour)
+    std::uint32_t m_nFinite;      // points with finite x and y (what the extremes cover)
 
     // x of point i (i for implicit x).
     float X(std::uint32_t i) const { return m_pfX ? m_pfX[i] : (float)i; }
+    // Point i can be drawn: its x and its shown y are finite.
+    bool Drawable(std::uint32_t i) const
+    {
+        return (!m_pfX || std::isfinite(m_pfX[i])) && std::isfinite(m_pfY[i] * m_fMultiplier + m_fOffset);
+    }
 };
 
 // Argument of AddDataLine: the same meaning as the DataSet fields.
@@ -71,10 +79,7 @@ inline std::uint32_t ValidStyle(std::uint32_t nStyle) { return nStyle < kStyleCo
 inline std::uint32_t ValidType(std::uint32_t nType) { return nType < kGraphTypeCount ? nType : GT_PLOT; }
 inline std::uint32_t ValidWidth(std::uint32_t nWidth) { return nWidth > kMaxLineWidth ? kMaxLineWidth : nWidth; }
 
-// Colour of a data set read from a file, by its 0-based position in the
-// graph: red, green, blue, yellow, magenta, cyan, light grey, black, again.
-tColorRef LoadColourCycle(std::uint32_t nPosition);
-// Colour of a data set a program or the user starts (SumG, typed data), by
+// Colour of every new data set (read from a file, sent by SumG, typed), by
 // its 0-based position: eight dark colours that stay apart on white paper,
 // black first, then round again.
 tColorRef NewDataSetColour(std::uint32_t nPosition);

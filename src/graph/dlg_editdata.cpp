@@ -13,6 +13,7 @@
 #include "graph/dlg_parse.h"
 #include "graph/graph_dialogs.h"
 #include "graph/kurvobox.h"
+#include "graph/lost_values.h"
 #include "wintk/platform.h"
 
 namespace {
@@ -88,12 +89,14 @@ unsigned cEditDataDlg::OnOk()
     float* pfX = nullptr;
     float* pfY = nullptr;
     unsigned bOk = 1;
-    const std::uint32_t n = ReadPointLines(aText.constData(), bWithX, &pfX, &pfY, &bOk);
+    sLostValues lost;
+    const std::uint32_t n = ReadPointLines(aText.constData(), bWithX, &pfX, &pfY, &bOk, &lost);
     if (!bOk) return 0;
     unsigned nResult = 0;
     if (n > 0) {
         nResult = m_pBox->ReplaceData(k, n, pfX, pfY);
         if (nResult) PlainBox("Data set %u now has %u data points", k, n);
+        if (nResult) ReportLostValues(m_pBox, lost, "you typed", "line");
     } else {
         nResult = m_pBox->DeleteDataLine(k);
         if (nResult) PlainBox("Data set %u has been deleted", k, 0);

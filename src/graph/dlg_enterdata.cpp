@@ -8,6 +8,7 @@
 #include "graph/dlg_parse.h"
 #include "graph/graph_dialogs.h"
 #include "graph/kurvobox.h"
+#include "graph/lost_values.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ unsigned cEnterDataDlg::OnOk()
     float* pfX = nullptr;
     float* pfY = nullptr;
     unsigned bOk = 1;
-    const std::uint32_t n = ReadPointLines(aText.constData(), m_bWithX, &pfX, &pfY, &bOk);
+    sLostValues lost;
+    const std::uint32_t n = ReadPointLines(aText.constData(), m_bWithX, &pfX, &pfY, &bOk, &lost);
     if (!bOk) return 0;
     if (n == 0) {
         PlainBox("ERROR: you didn't enter any data points", 0, 0);
@@ -48,9 +50,11 @@ unsigned cEnterDataDlg::OnOk()
     const unsigned nResult = m_pBox->AddDataLine(n, pfX, pfY, &fmt);
     delete[] pfX;
     delete[] pfY;
-    if (nResult)
+    if (nResult) {
         PlainBox("You entered %u data points\nand these have been assigned\nto data line #%u", n,
                  m_pBox->DataSetCount());
+        ReportLostValues(m_pBox, lost, "you typed", "line");
+    }
     return nResult;
 }
 

@@ -77,15 +77,18 @@ cImageSizeDlg::cImageSizeDlg(cKurvoBox* pBox, unsigned nKind)
 
 unsigned cImageSizeDlg::OnOk()
 {
-    // Nothing is stored until every field is accepted.
+    // Nothing is stored until every field is accepted. The range named in
+    // the messages is kMaxImageSide's.
+    static_assert(kMaxImageSide == 1600);
     long nWidth = 0, nHeight = 0;
     if (!ReadIntField(FieldText(m_pWidth).c_str(), &nWidth))
         return Refuse(m_pWidth, "ERROR: your \"Width\" value produced an error");
-    if (nWidth < 1 || nWidth > kMaxImageSide) return Refuse(m_pWidth, "ERROR: your \"Width\" value was out of range");
+    if (nWidth < 1 || nWidth > kMaxImageSide)
+        return Refuse(m_pWidth, "ERROR: your \"Width\" value was out of range (1 to 1600)");
     if (!ReadIntField(FieldText(m_pHeight).c_str(), &nHeight))
         return Refuse(m_pHeight, "ERROR: your \"Height\" value produced an error");
     if (nHeight < 1 || nHeight > kMaxImageSide)
-        return Refuse(m_pHeight, "ERROR: your \"Height\" value was out of range");
+        return Refuse(m_pHeight, "ERROR: your \"Height\" value was out of range (1 to 1600)");
     int nBits = 0;
     if (m_nKind == IMAGE_BMP) {
         const QByteArray a = m_pBits->currentText().toLatin1();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphio/floatrange.h"
 #include "wintk/alloc.h"
 
 namespace {
@@ -18,8 +19,10 @@ const char* SkipBlanks(const char* p)
 
 // A number at p (no leading white space of strtod's own kind beyond spaces
 // and tabs, which the callers skip). Null when there is none or it does not
-// fit a float; otherwise the position after it.
-const char* ReadNumber(const char* p, float* pf)
+// fit a float; otherwise the position after it. With pnLost (point values)
+// a number a float cannot hold is taken as the float makes it (0 or
+// infinite) and counted there instead of refused.
+const char* ReadNumber(const char* p, float* pf, unsigned* pnLost = nullptr)
 {
     // strtod would also skip new lines and other white space.
     if (*p == '\0' || std::strchr(" \t\r\n\v\f", *p)) return nullptr;
@@ -27,9 +30,12 @@ const char* ReadNumber(const char* p, float* pf)
     errno = 0;
     double d = std::strtod(p, &pEnd);
     if (pEnd == p) return nullptr;
-    // An infinite or undefined value would break every range and scale.
-    if (!std::isfinite(d) || std::fabs(d) > 3.402823466e38) return nullptr;
+    // An infinity or NaN typed as such would break every range and scale.
+    const char* q = (*p == '+' || *p == '-') ? p + 1 : p;
+    if (*q == 'i' || *q == 'I' || *q == 'n' || *q == 'N') return nullptr;
+    if (!pnLost && (!std::isfinite(d) || std::fabs(d) > 3.402823466e38)) return nullptr;
     *pf = (float)d;
+    if (pnLost && LostInFloat(p, *pf)) ++*pnLost;
     return pEnd;
 }
 
@@ -78,7 +84,9 @@ unsigned ReadFloatField(const char* szText, float* pfValue)
     return 1;
 }
 
-unsigned ReadPointLine(const char* szLine, unsigned bWithX, float* pfX, float* pfY)
+namespace {
+
+unsigned ReadPointLine(const char* szLine, unsigned bWithX, float* pfX, float* pfY, unsigned* pnLost)
 {
     char sz[kPointLineChars + 1];
     std::size_t n = std::strcspn(szLine, "\r\n");
@@ -87,24 +95,33 @@ unsigned ReadPointLine(const char* szLine, unsigned bWithX, float* pfX, float* p
     sz[n] = '\0';
 
     float fX = 0, fY = 0;
-    const char* p = ReadNumber(SkipBlanks(sz), bWithX ? &fX : &fY);
+    unsigned nLost = 0;
+    const char* p = ReadNumber(SkipBlanks(sz), bWithX ? &fX : &fY, &nLost);
     if (!p) return 0;
     if (bWithX) {
         if (*p != ',' && *p != ' ' && *p != '\t') return 0;
         unsigned nCommas = 0;
         while (*p == ',' || *p == ' ' || *p == '\t')
             if (*p++ == ',' && ++nCommas > 1) return 0;
-        p = ReadNumber(p, &fY);
+        p = ReadNumber(p, &fY, &nLost);
         if (!p) return 0;
     }
     if (*SkipBlanks(p) != '\0') return 0;
     if (pfX) *pfX = fX;
     *pfY = fY;
+    if (pnLost) *pnLost = nLost;
     return 1;
 }
 
+}  // namespace
+
+unsigned ReadPointLine(const char* szLine, unsigned bWithX, float* pfX, float* pfY)
+{
+    return ReadPointLine(szLine, bWithX, pfX, pfY, nullptr);
+}
+
 std::uint32_t ReadPointLines(const char* szText, unsigned bWithX, float** ppfX, float** ppfY,
-                             unsigned* pbOk)
+                             unsigned* pbOk, sLostValues* pLost)
 {
     *ppfX = nullptr;
     *ppfY = nullptr;
@@ -127,11 +144,14 @@ std::uint32_t ReadPointLines(const char* szText, unsigned bWithX, float** ppfX, 
     }
 
     std::uint32_t nPoints = 0;
-    for (const char* p = szText; nPoints < nLines;) {
+    unsigned nLine = 1;
+    for (const char* p = szText; nPoints < nLines; ++nLine) {
         float fX = 0, fY = 0;
-        if (ReadPointLine(p, bWithX, &fX, &fY)) {
+        unsigned nLost = 0;
+        if (ReadPointLine(p, bWithX, &fX, &fY, &nLost)) {
             if (pfX) pfX[nPoints] = fX;
             pfY[nPoints++] = fY;
+            for (unsigned i = 0; pLost && i < nLost; ++i) pLost->Note(nLine);
         }
         const char* pNext = std::strchr(p, '\n');
         if (!pNext) break;

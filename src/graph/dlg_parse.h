@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct sLostValues;
+
 // The whole text (spaces and tabs around it allowed) is one unsigned whole
 // number that fits 32 bits. 1/0.
 unsigned ReadUnsignedField(const char* szText, std::uint32_t* pnValue);
@@ -18,12 +20,16 @@ constexpr unsigned kPointLineChars = 80;
 // One point line. Without x: one number, then only spaces and tabs. With x:
 // a number directly followed by a comma, space or tab, then spaces, tabs and
 // at most one comma in all, a second number, then only spaces and tabs.
-// Other lines are not points (0).
+// Other lines are not points (0). A written infinity or NaN is no number; a
+// number beyond what a float holds is taken as the float makes it (0 or
+// infinite).
 unsigned ReadPointLine(const char* szLine, unsigned bWithX, float* pfX, float* pfY);
 
 // Points of a text of lines ("\n" or "\r\n" ends a line). The arrays are
 // allocated here (release with delete[]; pfX stays null without x) and the
 // number of points is returned; 0 points leave both null. *pbOk is 0 only
-// when the memory for the arrays could not be had.
+// when the memory for the arrays could not be had. A number beyond what a
+// float holds is taken as the float makes it (0 or infinite) and counted in
+// *pLost with its line (from 1), when given.
 std::uint32_t ReadPointLines(const char* szText, unsigned bWithX, float** ppfX, float** ppfY,
-                             unsigned* pbOk);
+                             unsigned* pbOk, sLostValues* pLost = nullptr);

@@ -1,5 +1,7 @@
 #include "graph/dlg_reformatline.h"
 
+#include <cstdio>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -131,7 +133,10 @@ void cReformatLineDlg::LoadLine(unsigned k)
 void cReformatLineDlg::ChangeColour()
 {
     if (!LineNumber()) {
-        ErrorBox("ERROR: your \"Line #\" value is out of range");
+        char sz[80];
+        std::snprintf(sz, sizeof sz, "ERROR: your \"Line #\" value is out of range (1 to %u)",
+                      m_pBox->DataSetCount());
+        ErrorBox(sz);
         m_pLine->setFocus(Qt::OtherFocusReason);
         m_pLine->selectAll();
         return;

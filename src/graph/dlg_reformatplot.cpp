@@ -27,8 +27,22 @@ enum : unsigned {
     IDC_FONT = 15022, IDC_AXISCOLOUR = 15023, IDC_BACKCOLOUR = 15024,
 };
 
-// More ticks than this do not fit an axis's labels.
+// More ticks than this do not fit an axis's labels (the messages name it).
 constexpr std::uint32_t kMaxTicks = 26;
+
+// An axis's minimum and maximum in "%.5g"; where five digits would show a
+// range as one value (data near 1e8), in the digits that read back as the
+// float, so an OK does not collapse the range.
+void SetRangeTexts(QLineEdit* pMin, QLineEdit* pMax, float fMin, float fMax)
+{
+    QString sMin = Formatted("%.5g", fMin), sMax = Formatted("%.5g", fMax);
+    if (sMin == sMax && fMin != fMax) {
+        sMin = Formatted("%.9g", fMin);
+        sMax = Formatted("%.9g", fMax);
+    }
+    pMin->setText(sMin);
+    pMax->setText(sMax);
+}
 
 }  // namespace
 
@@ -94,11 +108,10 @@ cReformatPlotDlg::cReformatPlotDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_REFORM
     m_apEdit[0]->setText(QString::fromUtf8(pBox->m_pszTitle ? pBox->m_pszTitle : ""));
     m_apEdit[1]->setText(QString::fromUtf8(pBox->m_pszHorzLabel ? pBox->m_pszHorzLabel : ""));
     m_apEdit[2]->setText(QString::number(pBox->m_nHorzTicks));
-    m_apEdit[3]->setText(Formatted("%.5g", pBox->m_fMinX));
-    m_apEdit[4]->setText(Formatted("%.5g", pBox->m_fMaxX));
+    SetRangeTexts(m_apEdit[3], m_apEdit[4], pBox->m_fMinX, pBox->m_fMaxX);
     m_apEdit[5]->setText(QString::number(pBox->m_nVertTicks));
-    m_apEdit[6]->setText(Formatted("%.5g", pBox->m_fMinY));
-    m_apEdit[7]->setText(Formatted("%.5g", pBox->m_fMaxY));
+    SetRangeTexts(m_apEdit[6], m_apEdit[7], pBox->m_fMinY, pBox->m_fMaxY);
+    for (unsigned i = 0; i < 6; ++i) m_asRangeShown[i] = m_apEdit[2 + i]->text();
     m_apCheck[0]->setChecked(pBox->m_bHorzGrid != 0);
     m_apCheck[1]->setChecked(pBox->m_bVertGrid != 0);
     m_apCheck[2]->setChecked(pBox->m_bLegend != 0);
@@ -153,6 +166,13 @@ void cReformatPlotDlg::ChangeColour(tColorRef* pcrColour)
     if (Platform().ChooseColour(m_pBox, &cr, m_pBox->m_acrCustom)) *pcrColour = cr;
 }
 
+unsigned cReformatPlotDlg::RangeEdited() const
+{
+    for (unsigned i = 0; i < 6; ++i)
+        if (m_apEdit[2 + i]->text().trimmed() != m_asRangeShown[i]) return 1;
+    return 0;
+}
+
 unsigned cReformatPlotDlg::OnOk()
 {
     const std::string sTitle = FieldText(m_apEdit[0]);
@@ -160,18 +180,22 @@ unsigned cReformatPlotDlg::OnOk()
     std::uint32_t nHorzTicks = 0, nVertTicks = 0;
     float fMinX = 0, fMaxX = 0, fMinY = 0, fMaxY = 0;
 
-    if (!ReadUnsignedField(FieldText(m_apEdit[2]).c_str(), &nHorzTicks) || nHorzTicks > kMaxTicks) {
+    if (!ReadUnsignedField(FieldText(m_apEdit[2]).c_str(), &nHorzTicks)) {
         return Refuse(m_apEdit[2], "ERROR: your \"# horz ticks\" value produced an error");
     }
+    if (nHorzTicks > kMaxTicks)
+        return Refuse(m_apEdit[2], "ERROR: your \"# horz ticks\" value was out of range (0 to 26)");
     if (!ReadFloatField(FieldText(m_apEdit[3]).c_str(), &fMinX)) {
         return Refuse(m_apEdit[3], "ERROR: your \"min horz tick\" value produced an error");
     }
     if (!ReadFloatField(FieldText(m_apEdit[4]).c_str(), &fMaxX)) {
         return Refuse(m_apEdit[4], "ERROR: your \"max horz tick\" value produced an error");
     }
-    if (!ReadUnsignedField(FieldText(m_apEdit[5]).c_str(), &nVertTicks) || nVertTicks > kMaxTicks) {
+    if (!ReadUnsignedField(FieldText(m_apEdit[5]).c_str(), &nVertTicks)) {
         return Refuse(m_apEdit[5], "ERROR: your \"# vert ticks\" value produced an error");
     }
+    if (nVertTicks > kMaxTicks)
+        return Refuse(m_apEdit[5], "ERROR: your \"# vert ticks\" value was out of range (0 to 26)");
     if (!ReadFloatField(FieldText(m_apEdit[6]).c_str(), &fMinY)) {
         return Refuse(m_apEdit[6], "ERROR: your \"min vert tick\" value produced an error");
     }
@@ -180,10 +204,13 @@ unsigned cReformatPlotDlg::OnOk()
     }
 
     const sGraphDlgWork& w = GraphDlgWork();
+    // A new title or colour leaves an automatic range automatic.
+    const unsigned bKeepAuto = !m_pBox->m_bFixedRange && !RangeEdited();
     m_pBox->SetFormat(sTitle.empty() ? nullptr : sTitle.c_str(), sLabel.empty() ? nullptr : sLabel.c_str(),
                       nHorzTicks, nVertTicks, fMinX, fMaxX, fMinY, fMaxY, m_apCheck[0]->isChecked(),
                       m_apCheck[1]->isChecked(), w.m_crAxis, w.m_crText, w.m_crBack, &w.m_LogFont,
                       m_apCheck[2]->isChecked());
+    if (bKeepAuto) m_pBox->SetAutoRange();
     return 1;
 }
 

@@ -1,5 +1,7 @@
 // Reformat Plot: the plot format in one dialog.
 #pragma once
+#include <QString>
+
 #include "graph/dlg_common.h"
 
 class QCheckBox;
@@ -20,5 +22,9 @@ protected:
 private:
     QLineEdit* m_apEdit[8];      // 15011..15018
     QCheckBox* m_apCheck[3];     // 15019..15021
+    // The tick and range fields as the dialog filled them: OK fixes the
+    // range only when one of them was changed.
+    QString m_asRangeShown[6];
+    unsigned RangeEdited() const;
     int ScreenDpiY() const;
 };

@@ -12,8 +12,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgGenerator>
+#include <QWidget>
 #include <cerrno>
 
+#include "graph/graph_datatext.h"
 #include "graph/graph_image.h"
 #include "graph/kurvobox.h"
 #include "wintk/bitmap.h"
@@ -49,22 +51,15 @@ unsigned WritePngFile(const cBitmap& rBitmap, const char* szPath)
     return WriteBytes(szPath, a);
 }
 
-unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath)
+unsigned EncodeSvg(cKurvoBox& rBox, int nWidth, int nHeight, QByteArray& a)
 {
-    if (nWidth <= 0 || nHeight <= 0) {
-        errno = 0;
-        return 0;
-    }
+    if (nWidth <= 0 || nHeight <= 0) return 0;
     // The resolution of the screen, so the texts have the sizes the bitmap
     // exports give them and one unit of the drawing is one of their pixels.
     QScreen* pScreen = QGuiApplication::primaryScreen();
     const int nDpi = pScreen ? (int)(pScreen->logicalDotsPerInchY() + 0.5) : 96;
-    QByteArray a;
     QBuffer buffer(&a);
-    if (!buffer.open(QIODevice::WriteOnly)) {
-        errno = 0;
-        return 0;
-    }
+    if (!buffer.open(QIODevice::WriteOnly)) return 0;
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setSize(QSize(nWidth, nHeight));
@@ -76,27 +71,44 @@ unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPa
     svg.setTitle(bTitled ? QString::fromUtf8(szTitle) : QStringLiteral("Graph"));
     svg.setDescription(QStringLiteral("Graph drawn by Vantel"));
     QPainter painter;
-    if (!painter.begin(&svg)) {
-        errno = 0;
-        return 0;
-    }
+    if (!painter.begin(&svg)) return 0;
     {
         cDC dc(&painter, nWidth, nHeight, svg.resolution(), svg.resolution(), 1);
         DrawGraphImage(rBox, dc, nWidth, nHeight);
     }
     painter.end();
     buffer.close();
+    return 1;
+}
+
+unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath)
+{
+    QByteArray a;
+    if (!EncodeSvg(rBox, nWidth, nHeight, a)) {
+        errno = 0;
+        return 0;
+    }
     return WriteBytes(szPath, a);
 }
 
-unsigned PutOnClipboard(const cBitmap& rBitmap)
+unsigned PutGraphOnClipboard(cKurvoBox& rBox)
 {
     QClipboard* pClipboard = QGuiApplication::clipboard();
-    QByteArray aPng;
-    if (!pClipboard || !EncodePng(rBitmap, aPng)) return 0;
-    auto* pData = new QMimeData;
-    pData->setImageData(*rBitmap.Image());
-    pData->setData("image/png", aPng);
-    pClipboard->setMimeData(pData);
-    return 1;
+    if (!pClipboard) return 0;
+    const int nWidth = rBox.ClientWidth(), nHeight = rBox.ClientHeight();
+    // The pixels the window shows, not one per unit of a scaled screen.
+    const double dRatio = rBox.m_hWnd ? rBox.m_hWnd->devicePixelRatioF() : 1.0;
+    cBitmap* pBitmap = RenderGraphBitmap(rBox, nWidth, nHeight, dRatio);
+    QByteArray aPng, aSvg;
+    const unsigned bOk = pBitmap && EncodePng(*pBitmap, aPng) && EncodeSvg(rBox, nWidth, nHeight, aSvg);
+    if (bOk) {
+        auto* pData = new QMimeData;
+        pData->setImageData(*pBitmap->Image());
+        pData->setData("image/png", aPng);
+        pData->setData("image/svg+xml", aSvg);
+        pData->setText(QString::fromStdString(GraphDataText(rBox)));
+        pClipboard->setMimeData(pData);
+    }
+    delete pBitmap;
+    return bOk;
 }

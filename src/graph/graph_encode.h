@@ -2,6 +2,7 @@
 // on the clipboard, the drawing itself as an SVG file.
 #pragma once
 
+class QByteArray;
 class cBitmap;
 class cKurvoBox;
 
@@ -13,5 +14,10 @@ unsigned WritePngFile(const cBitmap& rBitmap, const char* szPath);
 // image export does, lines and marks as vector paths and texts as text.
 unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath);
 
-// The bitmap on the clipboard, as an image and as PNG data. 1 when it is there.
-unsigned PutOnClipboard(const cBitmap& rBitmap);
+// The SVG drawing of WriteSvgFile into memory. 1 on success.
+unsigned EncodeSvg(cKurvoBox& rBox, int nWidth, int nHeight, QByteArray& rOut);
+
+// Copy Graph: the graph at the screen's pixels (a scaled screen has more
+// than one per unit) as an image and as PNG data, the same graph as an SVG
+// drawing and its data as tab-separated text. 1 when it is there.
+unsigned PutGraphOnClipboard(cKurvoBox& rBox);

@@ -2,9 +2,12 @@
 // saving it with the BMP, GIF, PNG or SVG writer.
 #include "graph/graph_image.h"
 
+#include <QImage>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "graph/graph_dialogs.h"
 #include "graph/kurvobox.h"
@@ -49,6 +52,46 @@ unsigned WriteBitmapFile(cKurvoBox& rBox, const cBitmap& rBitmap, unsigned nKind
     }
 }
 
+// The picture kind a file name's extension names (".bmp", ".gif", ".png",
+// ".svg", in any case), or -1.
+int KindOfExtension(const char* szPath)
+{
+    static const char* const s_aszExt[] = {"bmp", "gif", "png", "svg"};
+    const char* pSlash = std::strrchr(szPath, '/');
+    const char* pDot = std::strrchr(pSlash ? pSlash : szPath, '.');
+    if (!pDot) return -1;
+    for (int i = 0; i < 4; ++i)
+        if (strcasecmp(pDot + 1, s_aszExt[i]) == 0) return i;
+    return -1;
+}
+
+const char* const g_aszKindNames[] = {"BMP", "GIF", "PNG", "SVG"};
+const char* const g_aszKindExt[] = {"bmp", "gif", "png", "svg"};
+
+// A name typed with another picture's extension: the user chooses that
+// format (Yes) or the command's, its extension added (No). 0 after Cancel.
+unsigned ChooseKindForName(cKurvoBox& rBox, unsigned nKind, char szPath[260], unsigned* pnWriteKind)
+{
+    *pnWriteKind = nKind;
+    const int nNamed = KindOfExtension(szPath);
+    if (nNamed < 0 || (unsigned)nNamed == nKind) return 1;
+    char szWithExt[300];
+    std::snprintf(szWithExt, sizeof szWithExt, "%s.%s", szPath, g_aszKindExt[nKind]);
+    const int nAnswer = MessageBoxF(&rBox, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION,
+                                    "The name\n %s\nends in .%s, but this command makes a %s picture.\n\n"
+                                    "Yes: write a %s picture under this name.\n"
+                                    "No: write a %s picture as\n %s",
+                                    szPath, g_aszKindExt[nNamed], g_aszKindNames[nKind], g_aszKindNames[nNamed],
+                                    g_aszKindNames[nKind], szWithExt);
+    if (nAnswer == IDYES) {
+        *pnWriteKind = (unsigned)nNamed;
+        return 1;
+    }
+    if (nAnswer != IDNO || std::strlen(szWithExt) >= 260) return 0;
+    std::snprintf(szPath, 260, "%s", szWithExt);
+    return 1;
+}
+
 unsigned CreateImageFile(cKurvoBox* pBox, unsigned nKind)
 {
     if (!pBox) return 0;
@@ -64,13 +107,19 @@ unsigned CreateImageFile(cKurvoBox* pBox, unsigned nKind)
     if (pBitmap || nKind == IMAGE_SVG) {
         char szPath[260];
         ImageNameWithoutExtension(rBox.m_szImageFile, szPath);
-        if (FileDialog(0, szPath, g_aszFilters[nKind], &rBox.m_nImageFilter)) {
+        unsigned nWriteKind = nKind;
+        if (FileDialog(0, szPath, g_aszFilters[nKind], &rBox.m_nImageFilter) &&
+            ChooseKindForName(rBox, nKind, szPath, &nWriteKind)) {
             std::snprintf(rBox.m_szImageFile, sizeof rBox.m_szImageFile, "%s", szPath);
+            if (nWriteKind != IMAGE_SVG && !pBitmap) pBitmap = RenderGraphBitmap(rBox, nWidth, nHeight);
             // A failed write leaves any earlier file as it was; the user
             // still has to hear that the picture is not there.
             errno = 0;
-            const unsigned bWritten = pBitmap ? WriteBitmapFile(rBox, *pBitmap, nKind, szPath)
-                                              : WriteSvgFile(rBox, nWidth, nHeight, szPath);
+            unsigned bWritten = 0;
+            if (nWriteKind == IMAGE_SVG)
+                bWritten = WriteSvgFile(rBox, nWidth, nHeight, szPath);
+            else if (pBitmap)
+                bWritten = WriteBitmapFile(rBox, *pBitmap, nWriteKind, szPath);
             if (!bWritten) ReportImageWriteFailure(&rBox, szPath, errno);
         }
         delete pBitmap;
@@ -118,15 +167,17 @@ void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight)
     if (pOldFont) rDC.SelectFont(pOldFont);
 }
 
-cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight)
+cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight, double dRatio)
 {
     if (nWidth <= 0 || nHeight <= 0) return nullptr;
-    cBitmap* pBitmap = NewRetry<cBitmap>(nWidth, nHeight);
+    if (!(dRatio >= 1)) dRatio = 1;
+    cBitmap* pBitmap = NewRetry<cBitmap>((int)(nWidth * dRatio + 0.5), (int)(nHeight * dRatio + 0.5));
     if (!pBitmap) return nullptr;
     if (!pBitmap->IsValid()) {
         delete pBitmap;
         return nullptr;
     }
+    if (dRatio > 1) pBitmap->Image()->setDevicePixelRatio(dRatio);
     {
         cDC dc(pBitmap);
         DrawGraphImage(rBox, dc, nWidth, nHeight);
@@ -148,9 +199,7 @@ unsigned CopyGraph(cKurvoBox* pBox)
 {
     if (!pBox) return 0;
     cKurvoBox& rBox = *pBox;
-    cBitmap* pBitmap = RenderGraphBitmap(rBox, rBox.ClientWidth(), rBox.ClientHeight());
-    unsigned bOk = pBitmap ? PutOnClipboard(*pBitmap) : 0;
-    delete pBitmap;
+    const unsigned bOk = PutGraphOnClipboard(rBox);
     rBox.OnSize(rBox.ClientWidth(), rBox.ClientHeight());
     return bOk;
 }

@@ -31,8 +31,9 @@ unsigned CreatePngCommand(cKurvoBox* pBox);
 unsigned CreateSvgCommand(cKurvoBox* pBox);
 
 // Edit > Copy Graph: the graph as the window shows it (with the image
-// legend) put on the clipboard as a picture, PNG for other programs. 1 when
-// it is there.
+// legend) put on the clipboard at the screen's pixels as a picture and PNG,
+// beside it the SVG drawing and the data as tab-separated text. 1 when it
+// is there.
 unsigned CopyGraph(cKurvoBox* pBox);
 
 // What every image shows, drawn on rDC over (0, 0, nWidth, nHeight): the
@@ -42,8 +43,10 @@ void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight);
 // The graph laid out and drawn on a new bitmap of nWidth x nHeight: the
 // background, the graph and the image legend. The plot area's layout is
 // left for that bitmap; lay it out for the window again afterwards. Null
-// when the bitmap cannot be made.
-cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight);
+// when the bitmap cannot be made. With dRatio above 1 the bitmap has that
+// many pixels per unit (a scaled screen's) and the graph is drawn as the
+// window draws it there.
+cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight, double dRatio = 1.0);
 
 // The name offered in the save dialog: szPath without the extension of its
 // file name (a point inside a folder name is kept).

@@ -4,29 +4,19 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cfloat>
 #include <cmath>
 
 #include "calcwin/calc_menu.h"
 #include "engine/vantel.h"
 #include "graph/kurvo.h"
 #include "graph/kurvobox.h"
+#include "graph/lost_values.h"
 #include "wintk/menu.h"
 #include "wintk/msgbox.h"
 
 namespace {
 
 const char* const g_szBadGraph = "Error: bad graph";
-
-// A calculator value beyond the float range would make the axes infinite;
-// it is plotted at the float limit instead.
-float ToPlotValue(double d)
-{
-    if (std::isnan(d)) return (float)d;
-    if (d > FLT_MAX) return FLT_MAX;
-    if (d < -FLT_MAX) return -FLT_MAX;
-    return (float)d;
-}
 
 // While a program runs, the plot is painted at most once a frame: a point
 // that moves the range repaints the whole plot, and painting that after
@@ -45,6 +35,8 @@ unsigned cVantel::ExecClearG()
 {
     if (!m_pGraph) return FailWith(g_szBadGraph);
     m_pGraph->ClearAll();
+    // The range follows the program's new points, whatever was fixed before.
+    m_pGraph->AutoRange();
     m_nGraphSet = 0;
     return Finish(1);
 }
@@ -71,7 +63,13 @@ unsigned cVantel::ExecSumG()
     if (m_bRunning) DeferPlotPaint(m_pGraph->m_pBox->m_hWnd);
     // In the run loop the range and layout follow once a frame.
     if (m_bRunPaintDeferred) m_pGraph->m_pBox->DeferLayout(1);
-    if (!m_pGraph->AppendPoint(m_nGraphSet + 1, ToPlotValue(m_dX), ToPlotValue(m_dY))) {
+    // A value beyond what a point holds is kept as the float makes it (0 or
+    // infinite, which is not drawn) and the user is told: at once for a
+    // keyed SumG, once at the end for a running program.
+    const unsigned nLost = LostInFloat(m_dX) + LostInFloat(m_dY);
+    for (unsigned i = 0; i < nLost; ++i) m_GraphLost.Note(m_nCurLine);
+    if (nLost && !m_bRunning) ReportGraphLost(0);
+    if (!m_pGraph->AppendPoint(m_nGraphSet + 1, (float)m_dX, (float)m_dY)) {
         MessageBoxF(this, nullptr, MB_OK,
                     "The Vantel's program must now halt\nsince the cKurvo window has reached its\n"
                     "memory limit\n");
@@ -81,6 +79,14 @@ unsigned cVantel::ExecSumG()
     return Finish(1);
 }
 
+void cVantel::ReportGraphLost(unsigned bWithLine)
+{
+    sLostValues lost = m_GraphLost;
+    m_GraphLost = sLostValues();
+    if (!bWithLine) lost.nFirstLine = 0;
+    ReportLostValues(this, lost, "that SumG sent to the graph", "program line");
+}
+
 void cVantel::FlushGraphLayout(unsigned bRunEnds)
 {
     if (!m_pGraph || !m_pGraph->m_pBox) return;
@@ -88,4 +94,9 @@ void cVantel::FlushGraphLayout(unsigned bRunEnds)
         m_pGraph->m_pBox->DeferLayout(0);
     else
         m_pGraph->m_pBox->FlushLayout();
+    if (bRunEnds && m_GraphLost.nCount) {
+        // The graph shows what it kept behind the box.
+        m_pGraph->m_pBox->Update();
+        ReportGraphLost(1);
+    }
 }

@@ -73,6 +73,8 @@ public:
     // A data set that finds no memory fails the whole save, the earlier file
     // untouched, and sets m_bSaveOutOfMemory.
     unsigned WriteGraph(const char* szPath);
+    // Tells of values of a read file that the graph could not hold.
+    void ReportFileLostValues(const cAsciiDataFile& rFile, const char* szPath);
     // Adds the data sets of a read file behind the existing ones.
     unsigned AddFileDataSets(const cAsciiDataFile& rFile);
 
@@ -104,6 +106,9 @@ public:
     unsigned m_bHide;
     unsigned m_bHelpShown;    // the help viewer was opened from the Help menu
     unsigned m_bSaveOutOfMemory = 0;   // why the last WriteGraph failed
+    int m_nSaveErrno = 0;              // or the system's reason (0: none known)
+    // The stop box of a failed save, with the reason.
+    void ReportWriteFailure(const char* szPath);
 
     // The help page and the installed introduction page tried after it.
     static const char* const s_szHelpPage;

@@ -1,11 +1,13 @@
 // The graph frame's file flows: New, Open, Append, Save and Save As over
 // the ASCII data file.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "graph/dataset.h"
 #include "graph/kurvo.h"
 #include "graph/kurvobox.h"
+#include "graph/lost_values.h"
 #include "graphio/asciidatafile.h"
 #include "wintk/alloc.h"
 #include "wintk/filedialog.h"
@@ -29,7 +31,11 @@ constexpr unsigned kLabelCopy = 120;   // 119 characters
 
 unsigned cKurvo::NewGraph()
 {
-    if (m_pBox) m_pBox->ClearAll();
+    if (m_pBox) {
+        m_pBox->ClearAll();
+        // A fixed range of the last graph would hide the next one.
+        m_pBox->SetAutoRange();
+    }
     m_szFileName[0] = '\0';
     ShowFileName();
     return 1;
@@ -50,13 +56,26 @@ unsigned cKurvo::AddFileDataSets(const cAsciiDataFile& rFile)
     char szLabel[kLabelCopy];
     for (unsigned k = 1; k <= rFile.DataSetCount() && bOk; ++k) {
         std::uint32_t nGot = rFile.GetDataSet(k, n, pfX, pfY, szLabel, sizeof szLabel);
-        // Colours go on round the cycle from the data sets already shown.
-        LineFormat fmt{GT_PLOT, LoadColourCycle(m_pBox->DataSetCount()), 1, 0, szLabel};
+        // The readable colours every new data set gets, going on from the
+        // data sets already shown.
+        LineFormat fmt{GT_PLOT, NewDataSetColour(m_pBox->DataSetCount()), 1, 0, szLabel};
         bOk = m_pBox->AddDataLine(nGot, pfX, pfY, &fmt);
     }
     delete[] pfX;
     delete[] pfY;
     return bOk;
+}
+
+void cKurvo::ReportFileLostValues(const cAsciiDataFile& rFile, const char* szPath)
+{
+    sLostValues lost;
+    lost.nCount = rFile.LostValueCount();
+    lost.nFirstLine = rFile.FirstLostLine();
+    char szWhat[300];
+    std::snprintf(szWhat, sizeof szWhat, "in the file:\n %s", szPath);
+    // The graph is drawn behind the box with what it kept.
+    if (m_pBox) m_pBox->Update();
+    ReportLostValues(this, lost, szWhat, "line");
 }
 
 unsigned cKurvo::OpenGraph()
@@ -73,15 +92,18 @@ unsigned cKurvo::OpenGraph()
         ShowFileName();
         return 0;
     }
-    // Only a completely read file replaces the graph.
+    // Only a completely read file replaces the graph, and its range follows
+    // the new data: a fixed range of the last graph could show none of it.
     m_pBox->ClearAll();
+    m_pBox->SetAutoRange();
     char sz[kTitleCopy];
     if (pFile->GetTitle(sz, sizeof sz)) m_pBox->SetTitle(sz);
     if (pFile->GetHorzAxisLabel(sz, sizeof sz)) m_pBox->SetHorzAxisLabel(sz);
     unsigned bOk = AddFileDataSets(*pFile);
-    delete pFile;
     std::snprintf(m_szFileName, sizeof m_szFileName, "%s", szPath);
     ShowFileName();
+    ReportFileLostValues(*pFile, szPath);
+    delete pFile;
     return bOk;
 }
 
@@ -104,6 +126,7 @@ unsigned cKurvo::AppendGraph()
         return 0;
     }
     unsigned bOk = AddFileDataSets(*pFile);
+    ReportFileLostValues(*pFile, szPath);
     delete pFile;
     return bOk;
 }
@@ -148,7 +171,9 @@ unsigned cKurvo::WriteGraph(const char* szPath)
         m_bSaveOutOfMemory = 1;
         return 0;
     }
+    errno = 0;
     unsigned bOk = pFile->WriteToFile(szPath);
+    m_nSaveErrno = errno;
     delete pFile;
     if (!bOk) return 0;
     if (nWritten < nSets)
@@ -157,6 +182,20 @@ unsigned cKurvo::WriteGraph(const char* szPath)
                     "Data sets must have compatible x axis\nvalues to share an ASCII data file.",
                     nWritten, nSets, szPath);
     return 1;
+}
+
+void cKurvo::ReportWriteFailure(const char* szPath)
+{
+    if (m_bSaveOutOfMemory) {
+        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, g_szNoMemoryForSave, szPath);
+        return;
+    }
+    const int nErrno = m_nSaveErrno;
+    if (nErrno)
+        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Could not write the file:\n %s\n\n%s.", szPath,
+                    std::strerror(nErrno));
+    else
+        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, g_szWriteFailed, szPath);
 }
 
 unsigned cKurvo::SaveGraphAs()
@@ -169,12 +208,14 @@ unsigned cKurvo::SaveGraphAs()
     std::snprintf(szPath, sizeof szPath, "%s", m_szFileName);
     if (!FileDialog(0, szPath, g_szFilter, &m_nFilterIndex)) return 0;
     unsigned bOk = WriteGraph(szPath);
-    if (!bOk)
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, m_bSaveOutOfMemory ? g_szNoMemoryForSave : g_szWriteFailed,
-                    szPath);
+    if (!bOk) {
+        // The graph keeps the name it has: nothing was written under the new one.
+        ReportWriteFailure(szPath);
+        return 0;
+    }
     std::snprintf(m_szFileName, sizeof m_szFileName, "%s", szPath);
     ShowFileName();
-    return bOk;
+    return 1;
 }
 
 unsigned cKurvo::SaveGraph()
@@ -185,8 +226,6 @@ unsigned cKurvo::SaveGraph()
     }
     if (!m_szFileName[0]) return SaveGraphAs();
     unsigned bOk = WriteGraph(m_szFileName);
-    if (!bOk)
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, m_bSaveOutOfMemory ? g_szNoMemoryForSave : g_szWriteFailed,
-                    m_szFileName);
+    if (!bOk) ReportWriteFailure(m_szFileName);
     return bOk;
 }

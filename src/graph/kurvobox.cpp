@@ -72,6 +72,9 @@ unsigned cKurvoBox::Create(cBaseWindow* pParent, const GraphFormat* pFormat, int
         m_hPopupMenu->AppendItem(IDM_POPUP_PRINTGRAPH, "Print Graph...");
         m_hPopupMenu->AppendItem(IDM_POPUP_CREATEBMP, "Create .BMP File...");
         m_hPopupMenu->AppendItem(IDM_POPUP_CREATEGIF, "Create .GIF File...");
+        m_hPopupMenu->AppendItem(IDM_POPUP_CREATEPNG, "Create .PNG File...");
+        m_hPopupMenu->AppendItem(IDM_POPUP_CREATESVG, "Create .SVG File...");
+        m_hPopupMenu->AppendItem(IDM_POPUP_COPYGRAPH, "Copy Graph");
         m_hPopupMenu->SetOwner(this);
     }
 

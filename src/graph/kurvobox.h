@@ -277,6 +277,9 @@ private:
     // Saves the device context and draws the printed or image legend's
     // framed box, set up for its text; returns the saved state.
     int BeginLegendBox(cDC& rDC);
+    // Fewer horizontal ticks while their labels (and a gap) do not fit
+    // side by side in nPlotWidth pixels; two at least.
+    void FitHorzTicks(cDC& rDC, int nPlotWidth, int nGap, unsigned bCache);
     DataSet* NewDataSet(std::uint32_t n, std::uint32_t nCapacity, unsigned bExplicitX);
     void FreeDataSet(DataSet* pSet);
     static void ComputeExtremes(DataSet* pSet);

@@ -82,9 +82,9 @@ int cKurvoBox::LegendHeight(cDC& rDC, int nAvailable, unsigned bForWindow)
     const unsigned bHeader = rDC.IsDisplay() ? 0 : 1;
     const int nFrame = bHeader ? 0 : 1;
     DrawnLegendGrid(n, bHeader, th, nAvailable / 2 - nFrame, &m_nDrawnLegendRows, &m_nDrawnLegendColumns);
-    // An image's legend without data sets keeps its one empty row.
-    const int nRows = !bHeader && m_nDrawnLegendRows < 1 ? 1 : m_nDrawnLegendRows;
-    int nHeight = th * (nRows + (int)bHeader) + nFrame;
+    // An image's legend without data sets is left out; the plot has its room.
+    if (!bHeader && n == 0) return 0;
+    int nHeight = th * (m_nDrawnLegendRows + (int)bHeader) + nFrame;
     return nHeight > nAvailable ? nAvailable : nHeight;
 }
 
@@ -104,7 +104,9 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     // The window's labels are measured in its own font only; a cached
     // width is the width the font engine gave for the same text.
     const unsigned bCache = bForWindow;
-    std::snprintf(sz, sizeof sz, "%.6g", (double)m_fMinX);
+    // The end labels of the horizontal axis with the digits its labels get.
+    const int nHorzDigits = TickLabelDigits(m_nHorzTicks, m_fMinX, m_fMaxX);
+    std::snprintf(sz, sizeof sz, "%.*g", nHorzDigits, (double)m_fMinX);
     int nLeftMargin = MeasureLabel(rDC, sz, bCache);
     for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
         VertTickLabel(i, m_nVertTicks, m_fMinY, m_fMaxY, sz, sizeof sz);
@@ -123,7 +125,7 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     if (nBottomMargin > nHeight / 3) nBottomMargin = nHeight / 3;
 
     // 4. Right margin: room for half the last horizontal label.
-    std::snprintf(sz, sizeof sz, "%.6g ", (double)m_fMaxX);
+    std::snprintf(sz, sizeof sz, "%.*g ", nHorzDigits, (double)m_fMaxX);
     int nRightMargin = MeasureLabel(rDC, sz, bCache) / 2 + nWidthM;
     if (nRightMargin > nHeight / 3) nRightMargin = nHeight / 3;
 
@@ -142,10 +144,31 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     m_rcVertLabels = {nLeft, nTop, nPlotLeft, nLegendTop};
     m_rcLegend = {nLeft, nLegendTop, nRight, nBottom};
 
+    // Auto range's tick count follows the width; labels made long by the
+    // digits that tell them apart (data near 1e8) get fewer ticks rather
+    // than running into each other.
+    if (!m_bFixedRange) FitHorzTicks(rDC, nPlotRight - nPlotLeft, nWidthM, bCache);
+
     // 8. Scales; an empty range gives the smallest positive scale.
     double dRangeX = (double)m_fMaxX - m_fMinX, dRangeY = (double)m_fMaxY - m_fMinY;
     m_dXScale = dRangeX == 0 ? DBL_MIN : (nPlotRight - nPlotLeft - 1) / dRangeX;
     m_dYScale = dRangeY == 0 ? DBL_MIN : (nPlotBottom - nPlotTop) / dRangeY;
+}
+
+void cKurvoBox::FitHorzTicks(cDC& rDC, int nPlotWidth, int nGap, unsigned bCache)
+{
+    char sz[48];
+    // Six digits keep the tick counts the width gives.
+    while (m_nHorzTicks > 2 && TickLabelDigits(m_nHorzTicks, m_fMinX, m_fMaxX) > 6) {
+        int nWidest = 0;
+        for (std::uint32_t i = 0; i < m_nHorzTicks; ++i) {
+            HorzTickLabel(i, m_nHorzTicks, m_fMinX, m_fMaxX, sz, sizeof sz);
+            const int w = MeasureLabel(rDC, sz, bCache);
+            if (w > nWidest) nWidest = w;
+        }
+        if ((int)(m_nHorzTicks - 1) * (nWidest + nGap) <= nPlotWidth) return;
+        --m_nHorzTicks;
+    }
 }
 
 void cKurvoBox::LayoutWindow()

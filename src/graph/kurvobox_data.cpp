@@ -2,6 +2,7 @@
 // reading them, with the legend list and the window kept in step.
 #include "graph/kurvobox.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -62,29 +63,23 @@ void cKurvoBox::FreeDataSet(DataSet* pSet)
 
 void cKurvoBox::ComputeExtremes(DataSet* p)
 {
-    if (p->m_nPoints == 0) {
-        p->m_fMinX = p->m_fMaxX = p->m_fMinY = p->m_fMaxY = 0.0f;
-        return;
+    // An infinity or NaN (a value a file or a program brought that the
+    // float could not hold) is not part of the range.
+    p->m_fMinX = p->m_fMaxX = p->m_fMinY = p->m_fMaxY = 0.0f;
+    p->m_nFinite = 0;
+    for (std::uint32_t i = 0; i < p->m_nPoints; ++i) {
+        const float x = p->X(i), y = p->m_pfY[i];
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        if (p->m_nFinite++ == 0) {
+            p->m_fMinX = p->m_fMaxX = x;
+            p->m_fMinY = p->m_fMaxY = y;
+            continue;
+        }
+        if (x < p->m_fMinX) p->m_fMinX = x;
+        if (x > p->m_fMaxX) p->m_fMaxX = x;
+        if (y < p->m_fMinY) p->m_fMinY = y;
+        if (y > p->m_fMaxY) p->m_fMaxY = y;
     }
-    float fMinY = p->m_pfY[0], fMaxY = p->m_pfY[0];
-    for (std::uint32_t i = 1; i < p->m_nPoints; ++i) {
-        if (p->m_pfY[i] < fMinY) fMinY = p->m_pfY[i];
-        if (p->m_pfY[i] > fMaxY) fMaxY = p->m_pfY[i];
-    }
-    p->m_fMinY = fMinY;
-    p->m_fMaxY = fMaxY;
-    if (!p->m_pfX) {
-        p->m_fMinX = 0.0f;
-        p->m_fMaxX = (float)(p->m_nPoints - 1);
-        return;
-    }
-    float fMinX = p->m_pfX[0], fMaxX = p->m_pfX[0];
-    for (std::uint32_t i = 1; i < p->m_nPoints; ++i) {
-        if (p->m_pfX[i] < fMinX) fMinX = p->m_pfX[i];
-        if (p->m_pfX[i] > fMaxX) fMaxX = p->m_pfX[i];
-    }
-    p->m_fMinX = fMinX;
-    p->m_fMaxX = fMaxX;
 }
 
 void cKurvoBox::LinkAtEnd(DataSet* pSet)
@@ -198,7 +193,9 @@ unsigned cKurvoBox::AppendPoint(unsigned k, float x, float y)
     p->m_pfX[i] = x;
     p->m_pfY[i] = y;
     unsigned bChanged = 0;
-    if (i == 0) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        // Not drawn and no part of the range: the line only gets a gap.
+    } else if (p->m_nFinite++ == 0) {
         p->m_fMinX = p->m_fMaxX = x;
         p->m_fMinY = p->m_fMaxY = y;
         bChanged = 1;

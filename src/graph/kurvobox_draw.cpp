@@ -1,5 +1,7 @@
 // Drawing the graph on any device context: axes, data lines and markers,
 // the paint handler and the piece of an appended point.
+#include <cmath>
+
 #include "graph/axes.h"
 #include "graph/kurvobox.h"
 #include "wintk/alloc.h"
@@ -98,7 +100,9 @@ void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, st
         return;
     }
     sPoint* q = apt;
+    int nPolys = 0;
     for (std::uint32_t i = 0; i < nCount; ++i) {
+        if (!p->Drawable(nFirst + i)) continue;
         const int cx = PixelX(p->X(nFirst + i)), cy = PixelY(p->m_pfY[nFirst + i], p);
         switch (nStyle) {
         case 0:
@@ -119,18 +123,51 @@ void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, st
             *q++ = {cx - nHalfW, cy + nHalfH};
             break;
         }
-        anCounts[i] = nCorners;
+        anCounts[nPolys++] = nCorners;
     }
     cPen pen(PS_SOLID, 1, p->m_crColour);
     cBrush brush(p->m_crColour);
     cPen* pOldPen = rDC.SelectPen(&pen);
     cBrush* pOldBrush = rDC.SelectBrush(&brush);
-    rDC.PolyPolygon(apt, anCounts, (int)nCount);
+    if (nPolys) rDC.PolyPolygon(apt, anCounts, nPolys);
     if (pOldPen) rDC.SelectPen(pOldPen);
     if (pOldBrush) rDC.SelectBrush(pOldBrush);
     delete[] anCounts;
     delete[] apt;
 }
+
+namespace {
+
+// The vertices of points [a, b] of a data set, all drawable, as a line of
+// its type: Plot in order, StairStep horizontal first, Stoop standing on
+// the plot's bottom edge with a last step as wide as the one before it.
+// Returns the number written (at most 2 (b - a) + 4).
+template <class FX, class FY>
+int RunVertices(const DataSet* p, std::uint32_t nType, std::uint32_t a, std::uint32_t b, int nBottom, FX px,
+                FY py, sPoint* q)
+{
+    sPoint* const q0 = q;
+    if (nType == GT_PLOT) {
+        for (std::uint32_t i = a; i <= b; ++i) *q++ = {px(p->X(i)), py(i)};
+        return (int)(q - q0);
+    }
+    if (nType == GT_STOOP) *q++ = {px(p->X(a)), nBottom};
+    for (std::uint32_t i = a; i <= b; ++i) {
+        const int y = py(i);
+        *q++ = {px(p->X(i)), y};
+        if (i < b) *q++ = {px(p->X(i + 1)), y};
+    }
+    if (nType == GT_STOOP) {
+        double dEnd = (double)b + 1;
+        if (p->m_pfX) dEnd = b > a ? (double)p->m_pfX[b] + ((double)p->m_pfX[b] - p->m_pfX[b - 1]) : p->m_pfX[b];
+        const int xEnd = px((float)dEnd);
+        *q++ = {xEnd, py(b)};
+        *q++ = {xEnd, nBottom};
+    }
+    return (int)(q - q0);
+}
+
+}  // namespace
 
 void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
 {
@@ -141,43 +178,65 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     const std::uint32_t nType = ValidType(p->m_nType);
     int nSaved = rDC.SaveDC();
     rDC.IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);
+    const int m = TickLength(rDC);
 
     if (nType == GT_SCATTER || n == 1) {
-        DrawMarkers(rDC, p, 0, n, TickLength(rDC));
+        DrawMarkers(rDC, p, 0, n, m);
         rDC.RestoreDC(nSaved);
         return;
     }
 
-    std::size_t nVertices = n;
-    if (nType == GT_STAIRSTEP) nVertices = 2 * (std::size_t)n - 1;
-    if (nType == GT_STOOP) nVertices = 2 * (std::size_t)n + 2;
-    sPoint* apt = NewArrayRetry<sPoint>(nVertices);
-    if (!apt) {
+    // A point that cannot be drawn (an infinity or NaN) breaks the line:
+    // each run of drawable points is a line of its own. A run whose
+    // vertices all fall on one pixel would draw nothing; it gets the
+    // marker a single point gets.
+    // Runs of L points take L, 2L - 1 or 2L + 2 vertices; there are at most
+    // (n + 1) / 2 runs.
+    const std::size_t nRuns = (std::size_t)n / 2 + 1;
+    const std::size_t nMost = nType == GT_PLOT ? n : nType == GT_STAIRSTEP ? 2 * (std::size_t)n : 3 * (std::size_t)n + 2;
+    sPoint* apt = NewArrayRetry<sPoint>(nMost);
+    std::uint32_t* anCounts = apt ? NewArrayRetry<std::uint32_t>(nRuns) : nullptr;
+    if (!anCounts) {
+        delete[] apt;
         rDC.RestoreDC(nSaved);
         return;
     }
+    auto px = [this](float x) { return PixelX(x); };
+    auto py = [this, p](std::uint32_t i) { return PixelY(p->m_pfY[i], p); };
     sPoint* q = apt;
-    if (nType == GT_PLOT) {
-        for (std::uint32_t i = 0; i < n; ++i) *q++ = {PixelX(p->X(i)), PixelY(p->m_pfY[i], p)};
-    } else {
-        if (nType == GT_STOOP) *q++ = {PixelX(p->X(0)), m_rcPlot.bottom};
-        // Horizontal first, then vertical.
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const int py = PixelY(p->m_pfY[i], p);
-            *q++ = {PixelX(p->X(i)), py};
-            if (i + 1 < n) *q++ = {PixelX(p->X(i + 1)), py};
+    int nPolys = 0;
+    std::uint32_t nCollapsed = 0;
+    std::uint32_t* anCollapsed = nullptr;
+    // Finite data whose shown extremes are finite is one run (the common
+    // case, and no point needs looking at).
+    const bool bAllDrawable = p->m_nFinite == n && std::isfinite(p->m_fMinY * p->m_fMultiplier + p->m_fOffset) &&
+                              std::isfinite(p->m_fMaxY * p->m_fMultiplier + p->m_fOffset);
+    for (std::uint32_t a = 0; a < n;) {
+        if (!bAllDrawable && !p->Drawable(a)) {
+            ++a;
+            continue;
         }
-        if (nType == GT_STOOP) {
-            // The last step is as wide as the one before it.
-            double dEnd = p->m_pfX ? (double)p->m_pfX[n - 1] + ((double)p->m_pfX[n - 1] - p->m_pfX[n - 2])
-                                   : (double)n;
-            const int xEnd = PixelX((float)dEnd);
-            *q++ = {xEnd, PixelY(p->m_pfY[n - 1], p)};
-            *q++ = {xEnd, m_rcPlot.bottom};
+        std::uint32_t b = bAllDrawable ? n - 1 : a;
+        while (b + 1 < n && p->Drawable(b + 1)) ++b;
+        const int nVertices = RunVertices(p, nType, a, b, m_rcPlot.bottom, px, py, q);
+        int j = 1;
+        while (j < nVertices && q[j].x == q[0].x && q[j].y == q[0].y) ++j;
+        if (j < nVertices) {
+            q += nVertices;
+            anCounts[nPolys++] = (std::uint32_t)nVertices;
+        } else {
+            if (!anCollapsed) anCollapsed = NewArrayRetry<std::uint32_t>(nRuns);
+            if (anCollapsed) anCollapsed[nCollapsed++] = a;
         }
+        a = b + 1;
     }
-    rDC.SelectPen(p->m_hPen);
-    rDC.Polyline(apt, (int)nVertices);
+    if (nPolys) {
+        rDC.SelectPen(p->m_hPen);
+        rDC.PolyPolyline(apt, anCounts, nPolys);
+    }
+    for (std::uint32_t i = 0; i < nCollapsed; ++i) DrawMarkers(rDC, p, anCollapsed[i], 1, m);
+    delete[] anCollapsed;
+    delete[] anCounts;
     delete[] apt;
     rDC.RestoreDC(nSaved);
 }
@@ -211,7 +270,10 @@ void cKurvoBox::DrawAppendedPoint(unsigned k)
     int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);
     pDC->SetSmoothing(m_bSmoothLines);
-    if (ValidType(p->m_nType) == GT_SCATTER || n == 1) {
+    if (!p->Drawable(n - 1)) {
+        // Not drawn: the line gets a gap.
+    } else if (ValidType(p->m_nType) == GT_SCATTER || n == 1 || !p->Drawable(n - 2)) {
+        // After a gap the new point starts a line of one point.
         DrawMarkers(*pDC, p, n - 1, 1, 2);
     } else {
         sPoint apt[3];

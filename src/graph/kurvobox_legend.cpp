@@ -148,7 +148,8 @@ void cKurvoBox::DrawLegendTable(cDC& rDC, int nPageLeft, int nPageTop, int nPage
 
 void cKurvoBox::DrawImageLegend(cDC& rDC)
 {
-    if (!m_bLegend || m_rcLegend.bottom <= m_rcLegend.top) return;
+    // Without data sets there is nothing to list: no empty box either.
+    if (!m_bLegend || !m_nSets || m_rcLegend.bottom <= m_rcLegend.top) return;
     int nSaved = BeginLegendBox(rDC);
     const int th = LineHeight(rDC);
     const int nColumns = m_nDrawnLegendColumns > 0 ? m_nDrawnLegendColumns : 1;

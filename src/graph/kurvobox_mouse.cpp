@@ -40,6 +40,7 @@ unsigned cKurvoBox::NearestPoint(unsigned nFirst, unsigned nLast, int x, int y, 
     for (const DataSet* p = m_pFirstSet; p && k <= nLast; p = p->m_pNext, ++k) {
         if (k < nFirst) continue;
         for (std::uint32_t i = 0; i < p->m_nPoints; ++i) {
+            if (!p->Drawable(i)) continue;   // not drawn, so nothing to point at
             const int px = PixelX(p->X(i));
             const int py = PixelY(p->m_pfY[i], p);
             const float fDist = (float)std::abs(px - x) + (float)std::abs(py - y);

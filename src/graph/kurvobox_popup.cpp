@@ -1,5 +1,6 @@
 // The plot area's popup menu and its commands, and the keys it swallows.
 #include "graph/graph_ids.h"
+#include "graph/graph_image.h"
 #include "graph/kurvo_dialogs.h"
 #include "graph/kurvobox.h"
 #include "wintk/menu.h"
@@ -15,7 +16,8 @@ const sPopupDialog g_aPopupDialogs[] = {
     {IDM_POPUP_REFORMATPLOT, KURVO_DLG_REFORMAT_PLOT}, {IDM_POPUP_REFORMATLINE, KURVO_DLG_REFORMAT_LINE},
     {IDM_POPUP_DELETELINE, KURVO_DLG_DELETE_LINE},     {IDM_POPUP_PRINTSETUP, KURVO_DLG_PAGE_SETUP},
     {IDM_POPUP_PRINTGRAPH, KURVO_DLG_PRINT},           {IDM_POPUP_CREATEBMP, KURVO_DLG_CREATE_BMP},
-    {IDM_POPUP_CREATEGIF, KURVO_DLG_CREATE_GIF},
+    {IDM_POPUP_CREATEGIF, KURVO_DLG_CREATE_GIF},       {IDM_POPUP_CREATEPNG, KURVO_DLG_CREATE_PNG},
+    {IDM_POPUP_CREATESVG, KURVO_DLG_CREATE_SVG},
 };
 
 }  // namespace
@@ -32,6 +34,10 @@ void cKurvoBox::OnCommand(unsigned nId, unsigned)
 {
     if (nId == IDM_POPUP_AUTORANGE) {
         SetAutoRange();
+        return;
+    }
+    if (nId == IDM_POPUP_COPYGRAPH) {
+        CopyGraph(this);
         return;
     }
     for (const sPopupDialog& r : g_aPopupDialogs)

@@ -1,5 +1,6 @@
 // Auto range and the value-to-pixel mapping of the plot area.
 #include <cfloat>
+#include <cmath>
 
 #include "graph/axes.h"
 #include "graph/kurvobox.h"
@@ -9,7 +10,7 @@ void cKurvoBox::AutoRange()
     float fMinX = FLT_MAX, fMaxX = -FLT_MAX, fMinY = FLT_MAX, fMaxY = -FLT_MAX;
     unsigned bAnyPoint = 0;
     for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext) {
-        if (p->m_nPoints == 0) continue;   // nothing to cover
+        if (p->m_nFinite == 0) continue;   // nothing to cover: no point can be drawn
         bAnyPoint = 1;
         if (p->m_fMinX < fMinX) fMinX = p->m_fMinX;
         float fCandidate = p->m_fMaxX;
@@ -20,6 +21,8 @@ void cKurvoBox::AutoRange()
             else if (p->m_nPoints >= 2)
                 fCandidate = p->m_fMaxX + (p->m_pfX[p->m_nPoints - 1] - p->m_pfX[p->m_nPoints - 2]);
         }
+        // An infinite or NaN last x gives no step: the bars end at the maximum.
+        if (!std::isfinite(fCandidate)) fCandidate = p->m_fMaxX;
         if (fCandidate > fMaxX) fMaxX = fCandidate;
         float fLow = p->m_fMinY * p->m_fMultiplier + p->m_fOffset;
         float fHigh = p->m_fMaxY * p->m_fMultiplier + p->m_fOffset;
@@ -29,8 +32,9 @@ void cKurvoBox::AutoRange()
             fLow = fHigh;
             fHigh = f;
         }
-        if (fLow < fMinY) fMinY = fLow;
-        if (fHigh > fMaxY) fMaxY = fHigh;
+        // A multiplier can carry an extreme past the float range.
+        if (fLow < fMinY && std::isfinite(fLow)) fMinY = fLow;
+        if (fHigh > fMaxY && std::isfinite(fHigh)) fMaxY = fHigh;
     }
     if (!bAnyPoint) {
         m_nHorzTicks = 6;
@@ -43,18 +47,10 @@ void cKurvoBox::AutoRange()
     }
     m_nHorzTicks = HorzTickCount(ClientWidth());
     m_nVertTicks = VertTickCount(ClientHeight(), m_bLegend);
-    m_fMinX = RoundAxisLimit(fMinX, 0);
-    m_fMaxX = RoundAxisLimit(fMaxX, 1);
-    m_fMinY = RoundAxisLimit(fMinY, 0);
-    m_fMaxY = RoundAxisLimit(fMaxY, 1);
-    if (m_fMinX == m_fMaxX) {
-        m_fMinX -= 1.0f;
-        m_fMaxX += 1.0f;
-    }
-    if (m_fMinY == m_fMaxY) {
-        m_fMinY -= 1.0f;
-        m_fMaxY += 1.0f;
-    }
+    if (fMinX > fMaxX) fMinX = fMaxX = 0;
+    if (fMinY > fMaxY) fMinY = fMaxY = 0;
+    RoundAxisRange(fMinX, fMaxX, &m_fMinX, &m_fMaxX);
+    RoundAxisRange(fMinY, fMaxY, &m_fMinY, &m_fMaxY);
 }
 
 int cKurvoBox::PixelX(double x) const

@@ -242,6 +242,12 @@ unsigned cAsciiDataFile::CountNumbers(const char* p) const
     return n;
 }
 
+void cAsciiDataFile::NoteValue(const char* pText, float f)
+{
+    // Only a 0 or an infinity can be a value the float lost.
+    if ((f == 0 || std::isinf(f)) && LostInFloat(pText, f)) m_Lost.Note(m_nLine);
+}
+
 unsigned cAsciiDataFile::Fail()
 {
     if (m_pFile) {
@@ -249,6 +255,7 @@ unsigned cAsciiDataFile::Fail()
         m_pFile = nullptr;
     }
     FreeContent();
+    m_Lost = sLostValues();
     return 0;
 }
 
@@ -272,6 +279,7 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
     }
     m_nLine = 0;
     m_bNoMemory = 0;
+    m_Lost = sLostValues();
     FreeContent();
     if (!szPath) return 0;
     m_pFile = std::fopen(szPath, "r");
@@ -346,12 +354,16 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
     for (std::uint32_t r = 0; r < nRows; ++r) {
         const char* p = m_pPos;
         if (bExplicit) {
+            const char* pValue = p;
             p = ReadNumber(p, &m_pfX[r]);
             if (!p) return ReadError();
+            NoteValue(pValue, m_pfX[r]);
         }
         for (unsigned s = 0; s < nSets; ++s) {
+            const char* pValue = p;
             p = ReadNumber(p, &m_apfY[s][r]);
             if (!p) return ReadError();
+            NoteValue(pValue, m_apfY[s][r]);
         }
         if (r + 1 < nRows && !ReadRequiredLine()) return ReadError();
     }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "graphio/floatrange.h"
+
 class cAsciiDataFile {
 public:
     cAsciiDataFile();
@@ -51,6 +53,11 @@ public:
     unsigned SetTitle(const char* szText);
     unsigned SetHorzAxisLabel(const char* szText);
 
+    // Values of the last read that a float could not hold (they became 0
+    // or infinite), and the line of the first of them.
+    unsigned LostValueCount() const { return m_Lost.nCount; }
+    unsigned FirstLostLine() const { return m_Lost.nFirstLine; }
+
     unsigned DataSetCount() const { return m_nSets; }
     std::uint32_t PointCount() const { return m_nPoints; }
     unsigned HasExplicitX() const { return m_bExplicitX; }
@@ -72,6 +79,10 @@ private:
     std::uint32_t m_nPoints;
     float* m_pfX;
     float** m_apfY;
+    sLostValues m_Lost;
+
+    // Counts the value just read from pText as f when the float lost it.
+    void NoteValue(const char* pText, float f);
 
     void FreeContent();
     unsigned ReadPhysicalLine();

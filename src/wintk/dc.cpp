@@ -3,6 +3,7 @@
 #include "wintk/dc.h"
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -121,6 +122,8 @@ cDC::cDC(QPainter* pPainter, int nWidth, int nHeight, int nPpiX, int nPpiY, unsi
     m_pImpl->bDisplay = bDisplay ? 1 : 0;
     if (pPainter && pPainter->device() && pPainter->device()->devType() == QInternal::Image)
         m_pImpl->pImage = static_cast<QImage*>(pPainter->device());
+    if (pPainter && pPainter->paintEngine() && pPainter->paintEngine()->type() == QPaintEngine::SVG)
+        m_pImpl->bCentreStrokes = 1;
     if (pPainter && pPainter->isActive()) {
         pPainter->save();
         pPainter->setRenderHint(QPainter::Antialiasing, false);

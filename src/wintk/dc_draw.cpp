@@ -105,27 +105,38 @@ void Stroke(sDCImpl& d, F draw)
     draw();
 }
 
+// A vector drawing's stroke of an odd width is centred on pixel centres, as
+// the bitmap draws it; an even width already covers whole pixels.
+unsigned CentredStroke(const sDCImpl& d)
+{
+    return d.bCentreStrokes && (d.st.pen.m_nWidth <= 1 || d.st.pen.m_nWidth % 2 == 1);
+}
+
 // Smoothing for one drawing call: antialiased, with pixel centres on the
-// integer coordinates so straight lines stay one pixel wide.
+// integer coordinates so straight lines stay one pixel wide. A vector
+// drawing gets the same centres without the smoothing hint.
 class cSmoothScope {
 public:
-    explicit cSmoothScope(sDCImpl& d) : m_pPainter(d.st.bSmooth && d.pPainter ? d.pPainter : nullptr)
+    explicit cSmoothScope(sDCImpl& d)
+        : m_pPainter((d.st.bSmooth || CentredStroke(d)) && d.pPainter ? d.pPainter : nullptr),
+          m_bSmooth(d.st.bSmooth)
     {
         if (!m_pPainter) return;
-        m_pPainter->setRenderHint(QPainter::Antialiasing, true);
+        if (m_bSmooth) m_pPainter->setRenderHint(QPainter::Antialiasing, true);
         m_pPainter->translate(0.5, 0.5);
     }
     ~cSmoothScope()
     {
         if (!m_pPainter) return;
         m_pPainter->translate(-0.5, -0.5);
-        m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+        if (m_bSmooth) m_pPainter->setRenderHint(QPainter::Antialiasing, false);
     }
     cSmoothScope(const cSmoothScope&) = delete;
     cSmoothScope& operator=(const cSmoothScope&) = delete;
 
 private:
     QPainter* m_pPainter;
+    unsigned m_bSmooth;
 };
 
 QPolygon ToPolygon(const sPoint* a, int n)
@@ -227,10 +238,16 @@ unsigned cDC::Rectangle(int nLeft, int nTop, int nRight, int nBottom)
         QPolygon poly;
         poly << QPoint(nLeft, nTop) << QPoint(nRight - 1, nTop) << QPoint(nRight - 1, nBottom - 1)
              << QPoint(nLeft, nBottom - 1) << QPoint(nLeft, nTop);
-        if (nRight - nLeft == 1 || nBottom - nTop == 1)
+        if (nRight - nLeft == 1 || nBottom - nTop == 1) {
             p.fillRect(QRect(nLeft, nTop, nRight - nLeft, nBottom - nTop), p.pen().color());
-        else
+        } else {
+            // The outline through pixel centres in a vector drawing (only there:
+            // the screen's smoothing leaves rectangles as they are).
+            const qreal dCentre = CentredStroke(*m_pImpl) ? 0.5 : 0;
+            p.translate(dCentre, dCentre);
             Stroke(*m_pImpl, [&] { p.drawPolyline(poly); });
+            p.translate(-dCentre, -dCentre);
+        }
         p.setBrush(br);
     } else
         p.drawRect(QRect(nLeft, nTop, nRight - nLeft - 1, nBottom - nTop - 1));

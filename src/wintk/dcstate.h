@@ -39,6 +39,9 @@ struct sDCImpl {
     int nWidth = 0, nHeight = 0;
     int nPpiX = 96, nPpiY = 96;
     unsigned bDisplay = 1;
+    // A vector drawing (SVG): strokes go through pixel centres, so a line of
+    // one pixel covers one pixel when it is shown at 1:1, as on a bitmap.
+    unsigned bCentreStrokes = 0;
     // Printers: printable extent, physical page and offset, size in mm.
     int nPhysWidth = 0, nPhysHeight = 0, nOffsetX = 0, nOffsetY = 0;
     int nSizeMmX = 0, nSizeMmY = 0;

@@ -77,7 +77,8 @@ void CheckPointLines(const std::string& s, unsigned bWithX)
         std::string sLine = s.substr(nFrom, nEnd == std::string::npos ? std::string::npos : nEnd - nFrom);
         float fX = 0, fY = 0;
         if (ReadPointLine(sLine.c_str(), bWithX, &fX, &fY)) {
-            if (k >= nPoints || !std::isfinite(fX) || !std::isfinite(fY)) std::abort();
+            // A number beyond a float is kept as its infinity; NaN never comes in.
+            if (k >= nPoints || std::isnan(fX) || std::isnan(fY)) std::abort();
             if (pfY[k] != fY || (bWithX && pfX[k] != fX)) std::abort();
             ++k;
         }

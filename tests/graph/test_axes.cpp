@@ -2,6 +2,7 @@
 // rounding, pixel rounding and clamping, tick positions and labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,6 +11,8 @@
 #include "graph/axes.h"
 
 namespace {
+
+std::vector<std::string> AxisLabels(unsigned bVert, std::uint32_t n, float fMin, float fMax);
 
 struct sTickCase {
     int nSize;
@@ -57,6 +60,70 @@ TEST(GraphAxes, AutoRangeRoundsToThreeDigitsBiasedOutward)
     };
     for (const auto& c : aCases)
         EXPECT_FLOAT_EQ(RoundAxisLimit(c.fValue, c.bMax), c.fExpected) << c.fValue << (c.bMax ? " max" : " min");
+}
+
+TEST(GraphAxes, AutoRangeKeepsTheSpanOfDataThatThreeDigitsWouldCollapse)
+{
+    struct {
+        float fMin, fMax;
+        float fExpMin, fExpMax;   // 0, 0: only checked for the span kept
+    } aCases[] = {
+        // Three digits, as always, where they keep the span.
+        {0.0f, 1.234f, 0.0f, 1.23f},
+        {-1.234f, 0.0f, -1.23f, 0.0f},
+        {0.0f, 99.96f, 0.0f, 100.0f},
+        {1000.0f, 1080.0f, 1000.0f, 1080.0f},
+        // Three digits keep the whole span here, so they stay.
+        {-123456792.0f, -123456704.0f, -1.24e8f, -1.23e8f},
+        {5.0f, 5.0f, 4.0f, 6.0f},
+        // Data near 1e8 with a spread of 80 (exact in a float), and more.
+        {1e8f, 1e8f + 80.0f, 0, 0},
+        {1e8f, 1e8f + 1e4f, 0, 0},
+        {1.0f, 1.000001f, 0, 0},
+        {3.3e38f, 3.4028235e38f, 0, 0},
+        {-3.4028235e38f, 3.4028235e38f, 0, 0},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.fMin << " .. " << c.fMax);
+        float fLow = 0, fHigh = 0;
+        RoundAxisRange(c.fMin, c.fMax, &fLow, &fHigh);
+        ASSERT_TRUE(std::isfinite(fLow) && std::isfinite(fHigh));
+        ASSERT_LT(fLow, fHigh);
+        if (c.fExpMin != 0 || c.fExpMax != 0) {
+            EXPECT_FLOAT_EQ(fLow, c.fExpMin);
+            EXPECT_FLOAT_EQ(fHigh, c.fExpMax);
+        }
+        const double dSpan = (double)c.fMax - c.fMin;
+        const double dKept = std::min((double)fHigh, (double)c.fMax) - std::max((double)fLow, (double)c.fMin);
+        if (dSpan > 0) EXPECT_GE(dKept, 0.99 * dSpan);
+        // Where more digits were needed, no more than it takes.
+        if (c.fExpMin == 0 && c.fExpMax == 0 && dSpan < 1e30) EXPECT_LE((double)fHigh - fLow, 3 * dSpan);
+    }
+    // One value where 1 is lost in the float's precision still gets a range.
+    float fLow = 0, fHigh = 0;
+    RoundAxisRange(1e8f, 1e8f, &fLow, &fHigh);
+    EXPECT_LT(fLow, 1e8f);
+    EXPECT_GT(fHigh, 1e8f);
+}
+
+TEST(GraphAxes, TickLabelsGetTheDigitsThatTellNeighboursApart)
+{
+    // Six digits where they do.
+    EXPECT_EQ(AxisLabels(0, 6, 0, 10), (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
+    EXPECT_EQ(TickLabelDigits(8, 1000, 1080), 6);
+    // Near 1e8: every "%.6g" label would read "1e+08".
+    float fLow = 0, fHigh = 0;
+    RoundAxisRange(1e8f, 1e8f + 80, &fLow, &fHigh);
+    for (std::uint32_t n : {2u, 3u, 6u, 8u, 11u, 26u})
+        for (unsigned bVert : {0u, 1u}) {
+            const std::vector<std::string> a = AxisLabels(bVert, n, fLow, fHigh);
+            for (std::size_t i = 1; i < a.size(); ++i)
+                EXPECT_NE(a[i], a[i - 1]) << n << " ticks, " << (bVert ? "vert" : "horz") << " label " << i;
+        }
+    EXPECT_EQ(AxisLabels(0, 3, 1e8f, 1.0000008e8f), (std::vector<std::string>{"1e+08", "1.0000004e+08", "1.0000008e+08"}));
+    EXPECT_EQ(TickLabelDigits(26, 1.0f, 1.0000001f), 10);
+    // At most 15 digits, where no number of them would tell the labels apart.
+    EXPECT_EQ(TickLabelDigits(3, 5.0f, 5.0f), 15);
 }
 
 TEST(GraphAxes, PixelRoundingClampsAndRoundsHalfAwayFromZero)

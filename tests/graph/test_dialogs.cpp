@@ -32,6 +32,7 @@
 #include "graph/kurvobox_fixture.h"
 #include "support/scripted_platform.h"
 #include "wintk/dc.h"
+#include "wintk/menu.h"
 #include "wintk/font.h"
 #include "wintk/platform.h"
 
@@ -176,11 +177,11 @@ TEST_F(GraphDialogs, ReformatPlotRefusesTheFirstBadFieldAndChangesNothing)
         const char* szMessage;
     };
     const sCase aCases[] = {
-        {RP_HTICKS, "27", "ERROR: your \"# horz ticks\" value produced an error"},
+        {RP_HTICKS, "27", "ERROR: your \"# horz ticks\" value was out of range (0 to 26)"},
         {RP_HTICKS, "-1", "ERROR: your \"# horz ticks\" value produced an error"},
         {RP_MINX, "1.5x", "ERROR: your \"min horz tick\" value produced an error"},
         {RP_MAXX, "", "ERROR: your \"max horz tick\" value produced an error"},
-        {RP_VTICKS, "27", "ERROR: your \"# vert ticks\" value produced an error"},
+        {RP_VTICKS, "27", "ERROR: your \"# vert ticks\" value was out of range (0 to 26)"},
         {RP_MINY, "2e", "ERROR: your \"min vert tick\" value produced an error"},
         {RP_MAXY, "five", "ERROR: your \"max vert tick\" value produced an error"},
     };
@@ -235,6 +236,59 @@ TEST_F(GraphDialogs, ReformatPlotAppliesEverythingAndFixesTheRange)
     EXPECT_EQ(m_Box.m_bVertGrid, 1u);
     EXPECT_EQ(m_Box.m_bLegend, 0u);
     EXPECT_EQ(m_Box.m_bFixedRange, 1u);
+}
+
+TEST_F(GraphDialogs, ReformatPlotFixesTheRangeOnlyWhenARangeOrTickFieldChanged)
+{
+    // Only the title, labels, grid or legend: auto range stays on.
+    const float y[] = {0, 40, 80};
+    ASSERT_EQ(m_Box.AddDataLine(3, nullptr, y, nullptr), 1u);
+    m_Box.SetAutoRange();
+    {
+        cReformatPlotDlg dlg(&m_Box);
+        SetField(&dlg, RP_TITLE, "new title");
+        SetField(&dlg, RP_HLABEL, "time");
+        Click(&dlg, RP_HGRID);
+        Click(&dlg, IDOK);
+        EXPECT_EQ(dlg.OkResult(), 1u);
+    }
+    EXPECT_STREQ(m_Box.m_pszTitle, "new title");
+    EXPECT_EQ(m_Box.m_bHorzGrid, 1u);
+    EXPECT_EQ(m_Box.m_bFixedRange, 0u);
+    EXPECT_EQ(m_Box.m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 1u);
+    // Still following the data.
+    const float y2[] = {500, 900};
+    ASSERT_EQ(m_Box.AddDataLine(2, nullptr, y2, nullptr), 1u);
+    EXPECT_GE(m_Box.m_fMaxY, 900);
+
+    // Any one range or tick field changed fixes the range.
+    for (unsigned nId : {RP_HTICKS, RP_MINX, RP_MAXX, RP_VTICKS, RP_MINY, RP_MAXY}) {
+        SCOPED_TRACE(nId);
+        m_Box.SetAutoRange();
+        cReformatPlotDlg dlg(&m_Box);
+        SetField(&dlg, nId, "3");
+        Click(&dlg, IDOK);
+        EXPECT_EQ(m_Box.m_bFixedRange, 1u);
+        EXPECT_EQ(m_Box.m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 0u);
+    }
+    // A fixed range stays fixed whatever is changed.
+    cReformatPlotDlg dlg(&m_Box);
+    SetField(&dlg, RP_TITLE, "again");
+    Click(&dlg, IDOK);
+    EXPECT_EQ(m_Box.m_bFixedRange, 1u);
+}
+
+TEST_F(GraphDialogs, ReformatPlotKeepsARangeNear1e8ThatFiveDigitsWouldCollapse)
+{
+    m_Box.SetFormat(nullptr, nullptr, 4, 4, 1e8f, 1.000001e8f, 5, 6, 0, 0, 0, 0, MakeRGB(255, 255, 255), nullptr, 0);
+    cReformatPlotDlg dlg(&m_Box);
+    EXPECT_EQ(Field(&dlg, RP_MINX), "100000000");
+    EXPECT_EQ(Field(&dlg, RP_MAXX), "100000096");
+    EXPECT_EQ(Field(&dlg, RP_MINY), "5");   // five digits where they tell min and max apart
+    SetField(&dlg, RP_HTICKS, "3");
+    Click(&dlg, IDOK);
+    EXPECT_EQ(m_Box.m_fMinX, 1e8f);
+    EXPECT_EQ(m_Box.m_fMaxX, 1.000001e8f);
 }
 
 // The production choosers for one test, the scripted stand-in back after.
@@ -537,12 +591,14 @@ TEST_F(GraphDialogs, ReformatLineRefusalsChangeNothing)
 TEST_F(GraphDialogs, ReformatLineColourButtonNeedsADataSetNumber)
 {
     AddSet(3, 0);
+    AddSet(2, 0);
     cReformatLineDlg dlg(&m_Box);
     dlg.show();
     SetField(&dlg, RL_LINE, "5");
     m_Platform.AnswerMessageBox(IDOK);
     Click(&dlg, RL_COLOUR);
-    EXPECT_EQ(OnlyMessage(), "ERROR: your \"Line #\" value is out of range");
+    // The message names the numbers that are data sets.
+    EXPECT_EQ(OnlyMessage(), "ERROR: your \"Line #\" value is out of range (1 to 2)");
     EXPECT_TRUE(m_Platform.Calls("ChooseColour").empty());
     ExpectStillOpenOnField(&dlg, RL_LINE, "5");
 }
@@ -741,6 +797,30 @@ TEST_F(GraphDialogs, EnterXYValuesAddsExplicitX)
     EXPECT_EQ(Ys(p), (std::vector<float>{2, 4}));
 }
 
+TEST_F(GraphDialogs, TypedValuesAFloatCannotHoldAreKeptAsItKeepsThemAndSaidOnce)
+{
+    cEnterDataDlg dlg(&m_Box, 1);
+    SetPoints(&dlg, 15105, "1, 2\nabc\n3, 1e60\n-1e-50, 4\n1e39, -1e-300\n5, 6\ninf, 7");
+    m_Platform.AnswerMessageBox(IDOK);
+    m_Platform.AnswerMessageBox(IDOK);
+    Click(&dlg, IDOK);
+    // The usual box, then one for all four values with the line of the first;
+    // a typed "inf" is no number, as before.
+    EXPECT_EQ(m_Platform.Messages(),
+              (std::vector<std::string>{
+                  "You entered 5 data points\nand these have been assigned\nto data line #1",
+                  "4 values you typed\nare beyond what the graph can hold. The first is on line 3.\n\n"
+                  "The graph holds 0 and numbers of 1.4e-45 to 3.4e38\n"
+                  "(of either sign). A larger number is kept as infinite\n"
+              "and is not drawn; a smaller one is kept as 0."}));
+    const DataSet* p = m_Box.GetDataSet(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Xs(p), (std::vector<float>{1, 3, -0.0f, INFINITY, 5}));
+    EXPECT_EQ(Ys(p), (std::vector<float>{2, INFINITY, 4, -0.0f, 6}));
+    // Drawn and ranged from what is kept.
+    EXPECT_EQ(p->m_nFinite, 3u);
+}
+
 TEST_F(GraphDialogs, EnterDataWithoutAReadableLineAddsNothing)
 {
     for (const char* szText : {"", "abc\n\n1 2"}) {
@@ -770,8 +850,8 @@ TEST_F(GraphDialogs, RefusedOkKeepsTheDialogOpenUntilAValidOk)
         std::function<bool(const cKurvoBox&)> fnApplied;
     };
     const sCase aCases[] = {
-        {"ticks", ReformatPlotDialog, RP_HTICKS, "27", "4", "ERROR: your \"# horz ticks\" value produced an error",
-         [](const cKurvoBox& r) { return r.m_nHorzTicks == 4; }},
+        {"ticks", ReformatPlotDialog, RP_HTICKS, "27", "4",
+         "ERROR: your \"# horz ticks\" value was out of range (0 to 26)", [](const cKurvoBox& r) { return r.m_nHorzTicks == 4; }},
         {"multiplier", ReformatLineDialog, RL_MULT, "2e", "2", "ERROR: your \"Multiplier\" value produced an error",
          [](const cKurvoBox& r) { return r.GetDataSet(1)->m_fMultiplier == 2.0f; }},
         {"image size", [](cKurvoBox* p) { return CreateBmpDialog(p, nullptr, nullptr, nullptr); }, 15070, "12x",
@@ -843,12 +923,12 @@ TEST_F(GraphDialogs, ImageSizeRefusals)
     const sCase aCases[] = {
         {"abc", "100", "ERROR: your \"Width\" value produced an error", 15070},
         {"12x", "100", "ERROR: your \"Width\" value produced an error", 15070},
-        {"0", "100", "ERROR: your \"Width\" value was out of range", 15070},
-        {"1601", "100", "ERROR: your \"Width\" value was out of range", 15070},
+        {"0", "100", "ERROR: your \"Width\" value was out of range (1 to 1600)", 15070},
+        {"1601", "100", "ERROR: your \"Width\" value was out of range (1 to 1600)", 15070},
         {"800", "", "ERROR: your \"Height\" value produced an error", 15072},
-        {"801", "0", "ERROR: your \"Height\" value was out of range", 15072},
-        {"802", "1601", "ERROR: your \"Height\" value was out of range", 15072},
-        {"803", "-3", "ERROR: your \"Height\" value was out of range", 15072},
+        {"801", "0", "ERROR: your \"Height\" value was out of range (1 to 1600)", 15072},
+        {"802", "1601", "ERROR: your \"Height\" value was out of range (1 to 1600)", 15072},
+        {"803", "-3", "ERROR: your \"Height\" value was out of range (1 to 1600)", 15072},
     };
     for (const sCase& c : aCases) {
         m_Box.m_nImageWidth = 640;

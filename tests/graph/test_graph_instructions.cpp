@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -325,4 +326,70 @@ TEST_F(GraphInstructions, The12801stPointHaltsTheRunningProgram)
     EXPECT_EQ(m_pCalc->m_adReg[0], kMaxAppendCapacity + 1.0);
     EXPECT_EQ(m_pCalc->m_nCurLine, 5u);
     EXPECT_STRNE(m_pCalc->m_szDisplay, "Error: bad graph");
+}
+
+TEST_F(GraphInstructions, ClearGTurnsAutoRangeOnAgain)
+{
+    Box().SetFormat(nullptr, nullptr, 3, 3, 500, 600, 500, 600, 0, 0, 0, 0, MakeRGB(255, 255, 255), nullptr, 0);
+    ASSERT_EQ(Box().m_bFixedRange, 1u);
+    Keys("f RCL");   // ClearG
+    EXPECT_EQ(Box().m_bFixedRange, 0u);
+    EXPECT_EQ(Graph().GetMenu()->IsChecked(IDM_KURVO_AUTORANGE), 1u);
+    // The program's next points are in view, not left outside the old range.
+    Keys("2 ENTER 1 f 0");
+    EXPECT_LE(Box().m_fMinX, 1.0f);
+    EXPECT_GE(Box().m_fMaxX, 1.0f);
+    EXPECT_LE(Box().m_fMinY, 2.0f);
+    EXPECT_GE(Box().m_fMaxY, 2.0f);
+}
+
+TEST_F(GraphInstructions, SumGOfValuesAFloatCannotHoldSaysSoOncePerCommand)
+{
+    // Keyed: X = 1e60 becomes infinite, Y = 1e-60 becomes 0; one box for both.
+    SetXY(1e60, 1e-60);
+    m_Platform.AnswerMessageBox(IDOK);
+    EXPECT_EQ(m_pCalc->OpSumG(0), 1u);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0],
+              "2 values that SumG sent to the graph\nare beyond what the graph can hold.\n\n"
+              "The graph holds 0 and numbers of 1.4e-45 to 3.4e38\n"
+              "(of either sign). A larger number is kept as infinite\n"
+              "and is not drawn; a smaller one is kept as 0.");
+    EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONWARNING));
+    const DataSet* p = Box().GetDataSet(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(std::isinf(p->m_pfX[0]));
+    EXPECT_EQ(p->m_pfY[0], 0.0f);
+    // Values the float holds say nothing, down to its smallest.
+    m_Platform.ClearCalls();
+    SetXY(3.4e38, 1.5e-45);
+    EXPECT_EQ(m_pCalc->OpSumG(0), 1u);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+
+    // A running program: one box when the run ends, with the count and the
+    // program line of the first such SumG; the kept points are drawn.
+    Box().ClearAll();
+    m_pCalc->m_nGraphSet = 0;
+    LoadProgram(
+        "1\n"
+        "ENTER\n"
+        "SumG\n"
+        "1e50\n"
+        "SumG\n"
+        "3\n"
+        "SumG\n"
+        "1e-50\n"
+        "SumG\n"
+        "R/S\n");
+    m_Platform.ClearCalls();
+    m_Platform.AnswerMessageBox(IDOK);
+    Keys("R/S");
+    EXPECT_EQ(m_pCalc->m_bRunning, 0u);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    // 1e50 goes to X, then lifts to Y for the next SumG; 1e-50 becomes 0.
+    EXPECT_EQ(m_Platform.Messages()[0].substr(0, 105),
+              "3 values that SumG sent to the graph\nare beyond what the graph can hold. The first is on program "
+              "line 5.\n");
+    ASSERT_EQ(Box().GetPointCount(1), 4u);
+    EXPECT_EQ(Box().GetDataSet(1)->m_nFinite, 2u);
 }

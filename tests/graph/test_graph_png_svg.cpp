@@ -14,10 +14,13 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
+#include <QWidget>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,6 +35,7 @@
 #include "support/scripted_platform.h"
 #include "wintk/application.h"
 #include "wintk/bitmap.h"
+#include "wintk/dc.h"
 #include "wintk/menu.h"
 
 namespace {
@@ -135,22 +139,44 @@ protected:
     cKurvoBox& Box() { return *m_pKurvo->m_pBox; }
 
     // The menu command with its size dialog answered by nWidth x nHeight.
-    void Export(unsigned nCommand, int nWidth, int nHeight, const std::string& sPath)
+    void Export(unsigned nCommand, int nWidth, int nHeight, const std::string& sPath, int nAnswer = 0)
     {
         QTimer::singleShot(0, [=] {
             auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(p, nullptr);
             auto* pBits = p->findChild<QComboBox*>("15074");
             ASSERT_NE(pBits, nullptr);
-            EXPECT_FALSE(pBits->isEnabled());
-            EXPECT_EQ(pBits->currentText().toStdString(), "24  (millions of colors)");
+            if (nCommand == IDM_KURVO_CREATEPNG || nCommand == IDM_KURVO_CREATESVG) {
+                EXPECT_FALSE(pBits->isEnabled());
+                EXPECT_EQ(pBits->currentText().toStdString(), "24  (millions of colors)");
+            }
             p->findChild<QLineEdit*>("15070")->setText(QString::number(nWidth));
             p->findChild<QLineEdit*>("15072")->setText(QString::number(nHeight));
             p->findChild<QAbstractButton*>("1")->click();
         });
         m_Platform.AnswerFileDialog(sPath);
+        // The answer to a question after the file dialog.
+        if (nAnswer) m_Platform.AnswerMessageBox(nAnswer);
         ASSERT_EQ(m_pKurvo->GetMenu()->Activate(nCommand), 1u);
     }
+    // The plot rectangle of the graph laid out at nWidth x nHeight for a
+    // picture, and the line height there; the window's layout comes back.
+    sRect PictureLayout(int nWidth, int nHeight, int* pnLineHeight = nullptr)
+    {
+        cBitmap bitmap(nWidth, nHeight);
+        sRect rc{};
+        {
+            cDC dc(&bitmap);
+            dc.SelectFont(Box().m_hFont);
+            Box().Layout(dc, 0, 0, nWidth, nHeight);
+            rc = Box().m_rcPlot;
+            if (pnLineHeight) *pnLineHeight = dc.LineHeight();
+            m_nPictureLegendTop = Box().m_rcLegend.top;
+        }
+        Box().OnSize(Box().ClientWidth(), Box().ClientHeight());
+        return rc;
+    }
+    int m_nPictureLegendTop = 0;
 };
 
 TEST_F(GraphPngSvg, PngHoldsExactlyTheDrawnPicture)
@@ -248,6 +274,181 @@ TEST_F(GraphPngSvg, AnUntitledSvgIsNamedForWhatItHolds)
     const std::string sText = ReadFileText(sSvg);
     EXPECT_EQ(sText.find("Qt"), std::string::npos);
     EXPECT_NE(sText.find("<desc>Graph drawn by Vantel</desc>"), std::string::npos);
+}
+
+TEST_F(GraphPngSvg, ANameWithAnotherPicturesExtensionAsksWhichToWrite)
+{
+    struct sCase {
+        unsigned nCommand;
+        const char* szTyped;
+        int nAnswer;              // 0: no question
+        const char* szWritten;    // null: nothing written
+        const char* szMagic;
+    } aCases[] = {
+        {IDM_KURVO_CREATEPNG, "a.gif", IDYES, "a.gif", "GIF8"},
+        {IDM_KURVO_CREATEPNG, "b.gif", IDNO, "b.gif.png", "\x89PNG"},
+        {IDM_KURVO_CREATEPNG, "c.GIF", IDYES, "c.GIF", "GIF8"},
+        {IDM_KURVO_CREATEGIF, "d.png", IDYES, "d.png", "\x89PNG"},
+        {IDM_KURVO_CREATESVG, "e.png", IDYES, "e.png", "\x89PNG"},
+        {IDM_KURVO_CREATEPNG, "f.svg", IDYES, "f.svg", "<?xml"},
+        {IDM_KURVO_CREATEBMP, "g.gif", IDNO, "g.gif.bmp", "BM"},
+        {IDM_KURVO_CREATESVG, "h.bmp", IDNO, "h.bmp.svg", "<?xml"},
+        {IDM_KURVO_CREATEPNG, "i.gif", IDCANCEL, nullptr, nullptr},
+        // Its own extension, none or one no picture has: no question.
+        {IDM_KURVO_CREATEPNG, "j.png", 0, "j.png", "\x89PNG"},
+        {IDM_KURVO_CREATEGIF, "k", 0, "k", "GIF8"},
+        {IDM_KURVO_CREATEPNG, "l.data", 0, "l.data", "\x89PNG"},
+    };
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(c.szTyped);
+        m_Platform.ClearCalls();
+        Export(c.nCommand, 200, 150, m_Dir.Path(c.szTyped), c.nAnswer);
+        ASSERT_EQ(m_Platform.Messages().size(), c.nAnswer ? 1u : 0u);
+        if (c.nAnswer) EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_YESNOCANCEL | MB_ICONQUESTION));
+        if (!c.szWritten) {
+            EXPECT_FALSE(std::filesystem::exists(m_Dir.Path(c.szTyped)));
+            continue;
+        }
+        const std::vector<std::uint8_t> a = imgtest::ReadWholeFile(m_Dir.Path(c.szWritten));
+        const std::string sMagic = c.szMagic;
+        ASSERT_GE(a.size(), sMagic.size()) << c.szWritten;
+        EXPECT_EQ(std::string(a.begin(), a.begin() + (long)sMagic.size()), sMagic) << c.szWritten;
+        EXPECT_EQ(Box().m_szImageFile, m_Dir.Path(c.szWritten));
+    }
+    // What the question says.
+    m_Platform.ClearCalls();
+    Export(IDM_KURVO_CREATEPNG, 200, 150, m_Dir.Path("m.gif"), IDCANCEL);
+    EXPECT_EQ(m_Platform.Messages()[0], "The name\n " + m_Dir.Path("m.gif") +
+                                            "\nends in .gif, but this command makes a PNG picture.\n\n"
+                                            "Yes: write a GIF picture under this name.\n"
+                                            "No: write a PNG picture as\n " +
+                                            m_Dir.Path("m.gif.png"));
+}
+
+TEST_F(GraphPngSvg, SvgLinesOfOnePixelCoverOnePixelAtOneToOne)
+{
+    const std::string sSvg = m_Dir.Path("lines.svg"), sPng = m_Dir.Path("lines.png");
+    Export(IDM_KURVO_CREATESVG, 400, 300, sSvg);
+    if (std::system("command -v rsvg-convert >/dev/null") != 0) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    const std::string sRaster = m_Dir.Path("lines-raster.png");
+    ASSERT_EQ(std::system(("rsvg-convert -w 400 -h 300 -b white -o '" + sRaster + "' '" + sSvg + "'").c_str()), 0);
+    IMGTEST_DECODE_OR_SKIP(d, sRaster, "rgb");
+    // The geometry the drawing was laid out with.
+    const sRect rcPlot = PictureLayout(400, 300);
+    const int x = (rcPlot.left + rcPlot.right) / 2 + 3, yAxis = rcPlot.bottom;
+    const int xAxis = rcPlot.left, y = (rcPlot.top + rcPlot.bottom) / 2 + 5;
+    auto Grey = [&](int px, int py) {
+        const std::size_t i = 3 * ((std::size_t)py * d.nWidth + px);
+        return (d.aData[i] + d.aData[i + 1] + d.aData[i + 2]) / 3;
+    };
+    // The horizontal axis: black on its own row, white above and below;
+    // the vertical axis likewise across its column.
+    EXPECT_LT(Grey(x, yAxis), 40);
+    EXPECT_GT(Grey(x, yAxis - 1), 215);
+    EXPECT_GT(Grey(x, yAxis + 1), 215);
+    EXPECT_LT(Grey(xAxis, y), 40);
+    EXPECT_GT(Grey(xAxis - 1, y), 215);
+    EXPECT_GT(Grey(xAxis + 1, y), 215);
+}
+
+TEST_F(GraphPngSvg, AnEmptyGraphsPictureHasNoLegendBox)
+{
+    Box().ClearAll();
+    ASSERT_EQ(Box().m_bLegend, 1u);
+    const std::string sPath = m_Dir.Path("empty.png");
+    Export(IDM_KURVO_CREATEPNG, 320, 240, sPath);
+    IMGTEST_DECODE_OR_SKIP(d, sPath, "rgb");
+    // Below the horizontal axis's labels only white: no frame of an empty box.
+    int th = 0;
+    const sRect rcPlot = PictureLayout(320, 240, &th);
+    const int nBelow = rcPlot.bottom + 4 + 2 * th;
+    EXPECT_EQ(m_nPictureLegendTop, 240);   // the legend band has no height
+    int nDark = 0;
+    for (int y = nBelow; y < d.nHeight; ++y)
+        for (int x = 0; x < d.nWidth; ++x) nDark += d.aData[3 * ((std::size_t)y * d.nWidth + x)] < 128;
+    EXPECT_EQ(nDark, 0);
+}
+
+TEST_F(GraphPngSvg, CopyGraphOffersTheDrawingAndTheDataBesideThePicture)
+{
+    Box().GetDataSet(2)->m_fMultiplier = 2;   // the data as shown
+    Box().GetDataSet(2)->m_fOffset = 0.5f;
+    const float afX[] = {1.5f, 1e8f};
+    const float afY[] = {-3.25f, INFINITY};
+    ASSERT_EQ(Box().AddDataLine(2, afX, afY, nullptr), 1u);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_EQ(m_pKurvo->GetMenu()->Activate(IDM_KURVO_COPYGRAPH), 1u);
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    for (const char* sz : {"image/png", "image/svg+xml", "text/plain"}) EXPECT_TRUE(pData->hasFormat(sz)) << sz;
+    EXPECT_EQ(pData->text().toStdString(),
+              "x\ttea\tx\tcoffee\tx\tcocoa\tx\tdata line # 4\n"
+              "0\t30\t0\t50.5\t0\t20\t1.5\t-3.25\n"
+              "1\t22\t1\t38.5\t1\t16\t1e+08\tinf\n"
+              "2\t15\t2\t32.5\t2\t17\t\t\n"
+              "3\t9\t3\t22.5\t3\t13\t\t\n");
+    // The drawing is the graph's, texts as text.
+    const QByteArray aSvg = pData->data("image/svg+xml");
+    const std::string sPath = m_Dir.Path("clip.svg");
+    imgtest::WriteWholeFile(sPath, std::string(aSvg.constData(), (std::size_t)aSvg.size()));
+    const sSvgContent svg = ReadSvg(sPath);
+    ASSERT_TRUE(svg.bOk);
+    EXPECT_EQ(svg.sViewBox, "0 0 " + std::to_string(Box().ClientWidth()) + " " + std::to_string(Box().ClientHeight()));
+    for (const char* sz : {"Cooling curve", "tea", "cocoa"})
+        EXPECT_NE(std::find(svg.aTexts.begin(), svg.aTexts.end(), sz), svg.aTexts.end()) << sz;
+}
+
+// Copy Graph on a screen scaled to 200 %: the picture has the screen's
+// pixels. Qt takes the scale only when it starts, so the check runs in a
+// child run of these tests.
+TEST_F(GraphPngSvg, CopyGraphAtScaleTwoHasTheScreensPixels)
+{
+    const char* szScale = std::getenv("QT_SCALE_FACTOR");
+    if (!szScale || std::string(szScale) != "2") {
+        const std::string sLog = m_Dir.Path("child.txt");
+        const std::string sCmd = "QT_SCALE_FACTOR=2 /proc/" + std::to_string(getpid()) +
+                                 "/exe --gtest_filter=GraphPngSvg.CopyGraphAtScaleTwoHasTheScreensPixels > '" + sLog +
+                                 "' 2>&1";
+        const int nStatus = std::system(sCmd.c_str());
+        const std::string sOut = ReadFileText(sLog);
+        EXPECT_EQ(nStatus, 0) << sOut;
+        EXPECT_NE(sOut.find("[  PASSED  ] 1 test"), std::string::npos) << sOut;
+        return;
+    }
+    QWidget* pPlot = Box().m_hWnd;
+    ASSERT_EQ(pPlot->devicePixelRatioF(), 2.0);
+    // A plot area of a known size, whatever the scaled screen gave the frame.
+    Box().Move(0, 0, 640, 440);
+    QApplication::processEvents();
+    ASSERT_GT(Box().ClientHeight(), 300);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_EQ(m_pKurvo->GetMenu()->Activate(IDM_KURVO_COPYGRAPH), 1u);
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    const QByteArray aPng = pData->data("image/png");
+    const std::string sPath = m_Dir.Path("clip2.png");
+    imgtest::WriteWholeFile(sPath, std::string(aPng.constData(), (std::size_t)aPng.size()));
+    IMGTEST_DECODE_OR_SKIP(d, sPath, "rgb");
+    EXPECT_EQ(d.nWidth, 2 * Box().ClientWidth());
+    EXPECT_EQ(d.nHeight, 2 * Box().ClientHeight());
+    const QImage image = qvariant_cast<QImage>(pData->imageData());
+    EXPECT_EQ(image.width(), 2 * Box().ClientWidth());
+    // A line of one unit is two of the screen's pixels, as the window draws it.
+    const sRect rcPlot = PictureLayout(Box().ClientWidth(), Box().ClientHeight());
+    const int x = 2 * ((rcPlot.left + rcPlot.right) / 2 + 3), y = 2 * rcPlot.bottom;
+    auto Dark = [&](int px, int py) { return d.aData[3 * ((std::size_t)py * d.nWidth + px)] < 100; };
+    int nAxisRows = 0;
+    for (int py = y - 3; py <= y + 3; ++py) nAxisRows += Dark(x, py);
+    EXPECT_EQ(nAxisRows, 2);
+    // Drawn at that density, not a small picture enlarged: texts have edges
+    // inside the 2 x 2 blocks an enlargement would fill alike.
+    int nMixedBlocks = 0;
+    for (int by = 0; by + 1 < d.nHeight; by += 2)
+        for (int bx = 0; bx + 1 < d.nWidth; bx += 2) {
+            const bool b = Dark(bx, by);
+            nMixedBlocks += Dark(bx + 1, by) != b || Dark(bx, by + 1) != b || Dark(bx + 1, by + 1) != b;
+        }
+    EXPECT_GT(nMixedBlocks, 50);
 }
 
 TEST_F(GraphPngSvg, CopyGraphPutsThePictureOnTheClipboardAsPng)

@@ -4,9 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 #include <QMouseEvent>
 #include <QWidget>
@@ -219,10 +222,20 @@ TEST_F(PlotInteraction, RightClickOpensThePopupAndAutoRangeComesBackToThePlot)
     const std::vector<std::string> aItems = ContextMenuItems(m_Box.m_hWnd, QPoint(50, 50), "Auto Range");
     EXPECT_EQ(aItems, (std::vector<std::string>{"Reformat Plot...", "Auto Range", "Reformat Line...",
                                                 "Delete Line...", "Print Setup...", "Print Graph...",
-                                                "Create .BMP File...", "Create .GIF File..."}));
+                                                "Create .BMP File...", "Create .GIF File...",
+                                                "Create .PNG File...", "Create .SVG File...", "Copy Graph"}));
     EXPECT_EQ(m_Box.m_bFixedRange, 0u);
     EXPECT_GE(m_Box.m_fMaxY, 100);
     EXPECT_EQ(m_Box.m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 1u);
+
+    // Its Copy Graph puts the graph on the clipboard, at the plot's size.
+    QGuiApplication::clipboard()->clear();
+    ContextMenuItems(m_Box.m_hWnd, QPoint(50, 50), "Copy Graph");
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    ASSERT_TRUE(pData->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(pData->imageData()).width(), m_Box.ClientWidth());
+    EXPECT_TRUE(pData->hasFormat("image/svg+xml"));
 }
 
 class LegendDrag : public PlotInteraction {

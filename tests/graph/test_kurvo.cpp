@@ -9,11 +9,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "calcwin/keyboard.h"
 #include "wintk/aboutbox.h"
 #include "graph/graph_ids.h"
 #include "graph/graph_image.h"
@@ -28,6 +30,7 @@
 #include "wintk/accel.h"
 #include "wintk/application.h"
 #include "wintk/dc.h"
+#include "wintk/keys.h"
 #include "wintk/menu.h"
 #include "wintk/statusbar.h"
 
@@ -207,6 +210,65 @@ TEST_F(KurvoFrame, AutoRangeFollowsTheDataAgainAfterAFixedFormat)
     EXPECT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 1u);
 }
 
+TEST_F(KurvoFrame, OpenAndNewTurnAutoRangeOnSoTheNewDataIsInView)
+{
+    const std::string sPath = PathOf("far.txt");
+    std::ofstream(sPath) << "ExplicitX\n1000 , 5000\n1010 , 5050\n";
+    for (unsigned nCommand : {IDM_KURVO_OPEN, IDM_KURVO_NEW}) {
+        SCOPED_TRACE(nCommand);
+        // A range far from the file's data, fixed as Reformat Plot fixes it.
+        Box().SetFormat(nullptr, nullptr, 3, 3, 0, 1, 0, 1, 0, 0, 0, 0, MakeRGB(255, 255, 255), nullptr, 0);
+        ASSERT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 0u);
+        if (nCommand == IDM_KURVO_OPEN) m_Platform.AnswerFileDialog(sPath);
+        Menu().Activate(nCommand);
+        EXPECT_EQ(Box().m_bFixedRange, 0u);
+        EXPECT_EQ(Menu().IsChecked(IDM_KURVO_AUTORANGE), 1u);
+        EXPECT_EQ(Box().m_hPopupMenu->IsChecked(IDM_POPUP_AUTORANGE), 1u);
+        if (nCommand == IDM_KURVO_OPEN) {
+            EXPECT_LE(Box().m_fMinX, 1000);
+            EXPECT_GE(Box().m_fMaxX, 1010);
+            EXPECT_LE(Box().m_fMinY, 5000);
+            EXPECT_GE(Box().m_fMaxY, 5050);
+        } else {
+            EXPECT_FLOAT_EQ(Box().m_fMaxX, 10);   // the empty graph's range
+        }
+    }
+}
+
+TEST_F(KurvoFrame, OpenAndAppendSayOnceHowManyValuesTheGraphCouldNotHold)
+{
+    const std::string sPath = PathOf("extreme.txt");
+    std::ofstream(sPath) << "ImplicitX\nTitle \"extremes\"\n1 , 2\n1e-300 , 3\n// two more\n1e300 , -1e60\n4 , 5\n";
+    const std::string sText = "3 values in the file:\n " + sPath +
+                              "\nare beyond what the graph can hold. The first is on line 4.\n\n"
+                              "The graph holds 0 and numbers of 1.4e-45 to 3.4e38\n"
+                              "(of either sign). A larger number is kept as infinite\n"
+              "and is not drawn; a smaller one is kept as 0.";
+    for (unsigned nCommand : {IDM_KURVO_OPEN, IDM_KURVO_APPEND}) {
+        SCOPED_TRACE(nCommand);
+        m_Platform.ClearCalls();
+        m_Platform.AnswerFileDialog(sPath);
+        m_Platform.AnswerMessageBox(IDOK);
+        Menu().Activate(nCommand);
+        ASSERT_EQ(m_Platform.Messages(), std::vector<std::string>{sText});
+        EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONWARNING));
+    }
+    // What the floats keep is in the graph (twice, after the Append) and in view.
+    ASSERT_EQ(Box().DataSetCount(), 4u);
+    EXPECT_EQ(Ys(Box().GetDataSet(1)), (std::vector<float>{1, 0, INFINITY, 4}));
+    EXPECT_EQ(Ys(Box().GetDataSet(2)), (std::vector<float>{2, 3, -INFINITY, 5}));
+    EXPECT_TRUE(std::isfinite(Box().m_fMaxY));
+    EXPECT_GE(Box().m_fMaxY, 5);
+    EXPECT_LE(Box().m_fMinY, 0);
+    // A file the floats hold says nothing.
+    const std::string sPlain = PathOf("plain.txt");
+    std::ofstream(sPlain) << "1\n2\n";
+    m_Platform.ClearCalls();
+    m_Platform.AnswerFileDialog(sPlain);
+    Menu().Activate(IDM_KURVO_OPEN);
+    EXPECT_TRUE(m_Platform.Messages().empty());
+}
+
 TEST_F(KurvoFrame, MenuHelpShowsTheItemsTextAndTheFileNameComesBack)
 {
     struct sCase {
@@ -342,7 +404,7 @@ TEST_F(KurvoFrame, SaveWithNoDataSaysSoAndWritesNothing)
     EXPECT_TRUE(fs::is_empty(m_Dir));
 }
 
-TEST_F(KurvoFrame, SaveAsThenOpenGivesTheGraphBackWithTheColourCycle)
+TEST_F(KurvoFrame, SaveAsThenOpenGivesTheGraphBackInTheReadableColours)
 {
     for (const sGraphData& c : GraphDataCases()) {
         SCOPED_TRACE(c.szName);
@@ -384,13 +446,14 @@ TEST_F(KurvoFrame, SaveAsThenOpenGivesTheGraphBackWithTheColourCycle)
                 EXPECT_EQ(std::vector<float>(p->m_pfX, p->m_pfX + p->m_nPoints), c.aX);
             }
             EXPECT_STREQ(p->m_pszLabel, aLabels[k - 1].c_str());
-            EXPECT_EQ(p->m_crColour, LoadColourCycle(k - 1));
+            EXPECT_EQ(p->m_crColour, NewDataSetColour(k - 1));
         }
         EXPECT_EQ(Status(), "filename: " + sPath);
         m_Platform.ClearCalls();
     }
-    EXPECT_EQ(Box().GetDataSet(1)->m_crColour, MakeRGB(255, 0, 0));
-    EXPECT_EQ(Box().GetDataSet(2)->m_crColour, MakeRGB(0, 255, 0));
+    // Black and dark blue, never the yellow or light grey that vanish on white.
+    EXPECT_EQ(Box().GetDataSet(1)->m_crColour, MakeRGB(0, 0, 0));
+    EXPECT_EQ(Box().GetDataSet(2)->m_crColour, MakeRGB(0, 90, 200));
 
     // Save goes to the same name without a dialog.
     Box().DeleteDataLine(2);
@@ -423,8 +486,9 @@ TEST_F(KurvoFrame, AppendAddsBehindAndContinuesTheColours)
     ASSERT_EQ(m_Platform.Calls("FileDialog").size(), 1u);
     EXPECT_EQ(m_Platform.Calls("FileDialog")[0].sText, m_Dir.string() + "|");
     ASSERT_EQ(Box().DataSetCount(), 4u);
-    EXPECT_EQ(Box().GetDataSet(3)->m_crColour, MakeRGB(0, 0, 255));
-    EXPECT_EQ(Box().GetDataSet(4)->m_crColour, MakeRGB(255, 255, 0));
+    // The readable colours go on from the data sets already shown.
+    EXPECT_EQ(Box().GetDataSet(3)->m_crColour, NewDataSetColour(2));
+    EXPECT_EQ(Box().GetDataSet(4)->m_crColour, NewDataSetColour(3));
     EXPECT_STREQ(Box().GetDataSet(3)->m_pszLabel, "m1");
     // An absent label is an empty one, not a numbered one.
     EXPECT_STREQ(Box().GetDataSet(4)->m_pszLabel, "");
@@ -522,26 +586,31 @@ TEST_F(KurvoFrame, AnImplicitAndAnExplicitDataSetSaveOneOfTwo)
     EXPECT_EQ(file.HasExplicitX(), 0u);
 }
 
-TEST_F(KurvoFrame, AWriteFailureIsReportedWithTheName)
+TEST_F(KurvoFrame, AWriteFailureIsReportedWithTheNameAndTheReasonAndKeepsTheOldName)
 {
     AddSet({}, {1, 2}, "one");
+    const std::string sOld = PathOf("kept.txt");
+    std::snprintf(m_pKurvo->m_szFileName, sizeof m_pKurvo->m_szFileName, "%s", sOld.c_str());
+    m_pKurvo->ShowFileName();
     // A folder that does not exist.
     const std::string sNoDir = PathOf("no/such/folder.txt");
     m_Platform.AnswerFileDialog(sNoDir);
     m_Platform.AnswerMessageBox(IDOK);
     EXPECT_EQ(m_pKurvo->SaveGraphAs(), 0u);
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
-    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir);
+    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir + "\n\nNo such file or directory.");
     EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONSTOP));
-    EXPECT_EQ(Status(), "filename: " + sNoDir);
+    // The name that was not written is not the graph's.
+    EXPECT_EQ(Status(), "filename: " + sOld);
+    EXPECT_STREQ(m_pKurvo->m_szFileName, sOld.c_str());
 
-
-    // Save to the current name reports the same way.
+    // Save to a current name that cannot be written reports the same way.
+    std::snprintf(m_pKurvo->m_szFileName, sizeof m_pKurvo->m_szFileName, "%s", sNoDir.c_str());
     m_Platform.ClearCalls();
     m_Platform.AnswerMessageBox(IDOK);
     EXPECT_EQ(m_pKurvo->SaveGraph(), 0u);
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
-    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir);
+    EXPECT_EQ(m_Platform.Messages()[0], "Could not write the file:\n " + sNoDir + "\n\nNo such file or directory.");
     EXPECT_TRUE(m_Platform.Calls("FileDialog").empty());
 }
 
@@ -603,4 +672,39 @@ TEST_F(KurvoFrame, CancelledDialogsChangeNothing)
     EXPECT_EQ(Status(), "filename: UNTITLED");
     EXPECT_TRUE(m_Platform.Messages().empty());
     EXPECT_TRUE(fs::is_empty(m_Dir));
+}
+
+// The man page names every picture form, the clipboard, every key of the
+// graph window and every key the calculator takes from the keyboard.
+TEST(ManPage, NamesThePicturesAndEveryKey)
+{
+    const std::string sPage = ReadFileText(VANTEL_SOURCE_DIR "/src/resources/vantel.1");
+    ASSERT_FALSE(sPage.empty());
+    for (const char* sz : {"BMP", "GIF", "PNG", "SVG", "clipboard", "tab-separated", "Backspace", "Escape"})
+        EXPECT_NE(sPage.find(sz), std::string::npos) << sz;
+    cAccelTable* pAccel = CreateKurvoAccelerators();
+    ASSERT_NE(pAccel, nullptr);
+    for (unsigned c = 'A'; c <= 'Z'; ++c)
+        if (pAccel->Lookup(c, KMOD_CONTROL))
+            EXPECT_NE(sPage.find(std::string("Ctrl+") + (char)c), std::string::npos) << "Ctrl+" << (char)c;
+    if (pAccel->Lookup(VK_F1, KMOD_NONE)) EXPECT_NE(sPage.find("F1"), std::string::npos);
+    delete pAccel;
+    // The calculator's keyboard, as its keys' tips name it: letters and signs
+    // set in bold, the named keys by name.
+    for (const char* szTip : g_apszKeyboardTips) {
+        if (!szTip) continue;
+        std::string sKey = std::string(szTip).substr(std::strlen("Keyboard: "));
+        if (sKey.size() == 1 && sKey[0] >= '0' && sKey[0] <= '9') {
+            EXPECT_NE(sPage.find("the digits"), std::string::npos);
+            continue;
+        }
+        if (sKey.size() > 1) {
+            EXPECT_NE(sPage.find(sKey), std::string::npos) << sKey;
+            continue;
+        }
+        if (sKey == "-") sKey = "\\-";
+        const bool bBold = sPage.find("\n.B " + sKey + "\n") != std::string::npos ||
+                           sPage.find("\n.BR " + sKey + " ") != std::string::npos;
+        EXPECT_TRUE(bBold) << "key " << sKey;
+    }
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <vector>
 
+#include "graph/axes.h"
 #include "graph/kurvobox.h"
 #include "kurvobox_fixture.h"
 #include "wintk/dc.h"
@@ -277,6 +279,50 @@ TEST_F(KurvoBoxRange, LegendHeightOnTheWindowImagesAndPrinters)
     EXPECT_EQ(m_Box.m_nDrawnLegendColumns, 3);
     EXPECT_EQ(cKurvoBox::TickLength(printer), 30);
     EXPECT_EQ(cKurvoBox::TickLength(display), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class KurvoBoxLongLabels : public cKurvoBoxFixture {};
+
+TEST_F(KurvoBoxLongLabels, LabelsThatNeedMoreDigitsGetFewerTicksRatherThanOverlap)
+{
+    SetClientSize(820, 600);
+    std::vector<float> aX, aY;
+    for (int i = 0; i <= 10; ++i) {
+        aX.push_back(1e8f + 8.0f * (float)i);
+        aY.push_back(1e8f + 1000.0f * (float)i);
+    }
+    ASSERT_EQ(m_Box.AddDataLine(11, aX.data(), aY.data(), nullptr), 1u);
+    ASSERT_EQ(m_Box.m_bFixedRange, 0u);
+    QImage image(1, 1, QImage::Format_RGB32);
+    cDC dc(&image);
+    dc.SelectFont(m_Box.m_hFont);
+    const std::uint32_t n = m_Box.m_nHorzTicks;
+    ASSERT_GE(n, 2u);
+    EXPECT_LT(n, 8u);   // the width alone would give 8
+    // Each label's left half and its neighbour's right half fit between them.
+    char sz[48], szPrev[48] = "";
+    for (std::uint32_t i = 0; i < n; ++i) {
+        HorzTickLabel(i, n, m_Box.m_fMinX, m_Box.m_fMaxX, sz, sizeof sz);
+        EXPECT_STRNE(sz, szPrev);
+        if (i) {
+            const int nSpace = m_Box.HorzTickX(i) - m_Box.HorzTickX(i - 1);
+            EXPECT_LT(dc.GetTextExtent(szPrev).cx / 2 + dc.GetTextExtent(sz).cx / 2, nSpace) << szPrev << " | " << sz;
+        }
+        std::snprintf(szPrev, sizeof szPrev, "%s", sz);
+    }
+    // The last and the first label are inside the window.
+    EXPECT_LE(m_Box.HorzTickX(n - 1) + dc.GetTextExtent(szPrev).cx / 2, m_Box.ClientWidth());
+    HorzTickLabel(0, n, m_Box.m_fMinX, m_Box.m_fMaxX, sz, sizeof sz);
+    EXPECT_GE(m_Box.HorzTickX(0) - dc.GetTextExtent(sz).cx / 2, 0);
+    // Labels of six digits keep the count the width gives.
+    m_Box.ClearAll();
+    const float afY[] = {0, 1000};
+    ASSERT_EQ(m_Box.AddDataLine(2, nullptr, afY, nullptr), 1u);
+    EXPECT_EQ(m_Box.m_nHorzTicks, 8u);
 }
 
 }  // namespace

@@ -179,6 +179,47 @@ TEST_P(AsciiDataFileFailCases, FailsWithTheLineOfTheFile)
 INSTANTIATE_TEST_SUITE_P(Formats, AsciiDataFileFailCases, ::testing::ValuesIn(g_aFailCases),
                          [](const auto& info) { return std::string(info.param.szName); });
 
+TEST_F(AsciiDataFileTest, ValuesAFloatCannotHoldAreCountedWithTheLineOfTheFirst)
+{
+    struct sCase {
+        const char* szText;
+        unsigned nLost, nFirstLine;
+        std::vector<float> aY;   // of data set 1; nan compares by kind below
+    } aCases[] = {
+        // Too small for a float (its sign too): kept as 0; too large: infinite.
+        {"ImplicitX\n1\n\n; note\n1e-300\n-1e-60\n1e60\n", 3, 5, {1, 0, -0.0f, INFINITY}},
+        {"ExplicitX\n1e39 , 2\n3 , -4e38\n", 2, 2, {2, -INFINITY}},
+        // What a float holds says nothing: its extremes, written infinities
+        // and NaN, a zero written long, a hexadecimal value.
+        {"3.4028234e38\n1.4e-45\n-1e-40\ninf\n-Infinity\nnan\n0.000e-900\n0x1p-10\n", 0, 0,
+         {3.4028234e38f, 1.4e-45f, -1e-40f, INFINITY, -INFINITY, NAN, 0, 0x1p-10f}},
+        {"0x1p200\n1e-46\n", 2, 1, {INFINITY, 0}},
+    };
+    for (const sCase& c : aCases) {
+        SCOPED_TRACE(c.szText);
+        cAsciiDataFile f;
+        ASSERT_EQ(f.ReadFromFile(WriteText(c.szText).c_str()), 1u);
+        EXPECT_EQ(f.LostValueCount(), c.nLost);
+        EXPECT_EQ(f.FirstLostLine(), c.nFirstLine);
+        const std::vector<float> aY = Column(f, 1);
+        ASSERT_EQ(aY.size(), c.aY.size());
+        for (std::size_t i = 0; i < aY.size(); ++i) {
+            if (std::isnan(c.aY[i]))
+                EXPECT_TRUE(std::isnan(aY[i])) << i;
+            else
+                EXPECT_EQ(aY[i], c.aY[i]) << i;
+            EXPECT_EQ(std::signbit(aY[i]), std::signbit(c.aY[i])) << i;
+        }
+    }
+    // A later read starts counting afresh; a failed one reports nothing.
+    cAsciiDataFile f;
+    ASSERT_EQ(f.ReadFromFile(WriteText("1e99\n").c_str()), 1u);
+    EXPECT_EQ(f.LostValueCount(), 1u);
+    ASSERT_EQ(f.ReadFromFile(WriteText("1\n2\n").c_str()), 1u);
+    EXPECT_EQ(f.LostValueCount(), 0u);
+    EXPECT_EQ(f.FirstLostLine(), 0u);
+}
+
 TEST_F(AsciiDataFileTest, MissingFileFailsSilently)
 {
     cAsciiDataFile f;
