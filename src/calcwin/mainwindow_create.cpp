@@ -89,6 +89,7 @@ void cVantel::CreateMemberObjects()
 
 void cVantel::DestroyMemberObjects()
 {
+    UnlockMemory();
     delete m_pToolBar;
     m_pToolBar = nullptr;
     delete m_pStatusBar;
@@ -254,6 +255,9 @@ unsigned cVantel::Create()
     // The memory of the last session, with its messages over the shown window.
     LoadKeepMemorySetting();
     RestoreMemory();
+    // Said once, where it stays in sight and asks nothing.
+    if (m_bMemoryRefused) SetTitle("Vantel (memory not kept: another Vantel keeps it)");
+    UpdateUndoMenu();
     Update();
     PaintDisplay();
     return 1;
@@ -261,7 +265,7 @@ unsigned cVantel::Create()
 
 void cVantel::OnKeypadKey(cCallbackObj* pSender, void* pArg, std::uint32_t nUser)
 {
-    OnKey(static_cast<KeyRecord*>(pArg));
+    UserKey(static_cast<KeyRecord*>(pArg));
 }
 
 void cVantel::OnKeypadPaint(cCallbackObj* pSender, void* pArg, std::uint32_t nUser)
