@@ -81,8 +81,8 @@ void cVantel::OnKeySequenceDone()
     }
     unsigned bChanged = 0;
     if (m_pEntryStart) {
-        if (SameUndoState(*m_pEntryStart, now)) {
-            // Taken back to nothing (Backspace): no step at all.
+        if (m_nPressKey == 0 && SameUndoState(*m_pEntryStart, now)) {
+            // Backspace took the number back to nothing: no step at all.
             m_pEntryStart.reset();
             m_pSeqStart.reset();
             return;

@@ -13,7 +13,7 @@ unsigned SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 
 
 std::size_t SizeOf(const sUndoStep& r)
 {
-    std::size_t n = sizeof r + r.sLabel.size();
+    std::size_t n = sizeof r + r.sLabel.size() + r.state.sRegListing.size();
     for (const std::string& s : r.state.st.aProgram) n += s.size() + sizeof s;
     return n;
 }
@@ -89,11 +89,13 @@ void WriteStep(std::string& s, const sUndoStep& r)
     s += "step " + OneLine(r.sLabel) + '\n';
     s += "lastop " + OneLine(u.sLastOp) + '\n';
     s += "display " + OneLine(u.sDisplay) + '\n';
+    s += "xtext " + OneLine(u.sXText) + '\n';
     s += "mantissa " + OneLine(u.sMantissa) + '\n';
     s += "exponent " + OneLine(u.sExponent) + '\n';
     s += "entrystack";
     for (double d : u.adEntryStack) s += ' ' + NumberText(d);
     s += ' ' + std::to_string(u.bEntryStackLift ? 1 : 0) + '\n';
+    s += "registers " + std::to_string(u.sRegListing.size()) + '\n' + u.sRegListing;
     const std::string sState = WriteStateText(u.st);
     s += "state " + std::to_string(sState.size()) + '\n';
     s += sState;
@@ -104,6 +106,7 @@ bool ReadStep(cReader& in, sUndoStep& r, std::string& sWhy)
     std::string sValue;
     sUndoState& u = r.state;
     if (!in.Field("step", r.sLabel) || !in.Field("lastop", u.sLastOp) || !in.Field("display", u.sDisplay) ||
+        !in.Field("xtext", u.sXText) || u.sXText.size() > 17 ||
         !in.Field("mantissa", u.sMantissa) || !in.Field("exponent", u.sExponent) ||
         u.sMantissa.size() > 12 || u.sExponent.size() > 5 || u.sLastOp.size() > 10 || u.sDisplay.size() > 20) {
         sWhy = "a step is damaged";
@@ -127,6 +130,11 @@ bool ReadStep(cReader& in, sUndoStep& r, std::string& sWhy)
     }
     std::size_t nBytes = 0;
     const char* p = nullptr;
+    if (!in.Field("registers", sValue) || !ParseCount(sValue, 1u << 16, nBytes) || !in.Bytes(nBytes, p)) {
+        sWhy = "the file is cut short";
+        return false;
+    }
+    u.sRegListing.assign(p, nBytes);
     if (!in.Field("state", sValue) || !ParseCount(sValue, MAX_STATE_BYTES, nBytes) || !in.Bytes(nBytes, p)) {
         sWhy = "the file is cut short";
         return false;

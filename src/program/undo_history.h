@@ -17,7 +17,10 @@ struct sUndoState {
     double adEntryStack[4] = {};
     unsigned bEntryStackLift = 0;
     // What the display showed; not part of what makes two states differ.
-    std::string sLastOp, sDisplay;
+    std::string sLastOp, sDisplay, sXText;
+    // The registers listing as it read: each line keeps the display mode
+    // it was written in.
+    std::string sRegListing;
 };
 
 // 1 when the two states hold the same calculator (numbers bit for bit);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/vantel.h"
+#include "program/listing.h"
 #include "program/undo_history.h"
 #include "wintk/textcopy.h"
 
@@ -20,6 +21,14 @@ unsigned cVantel::CaptureUndoState(sUndoState& r) const
     r.bEntryStackLift = m_bEntryStackLift;
     r.sLastOp = m_szLastOp;
     r.sDisplay = m_szDisplay;
+    r.sXText = m_szX;
+    unsigned nReported = 0, nCopied = 0;
+    if (char* sz = ListingCopyText(m_pRegList, nReported, nCopied)) {
+        r.sRegListing.assign(sz, nCopied);
+        delete[] sz;
+    } else if (m_pRegList) {
+        return 0;
+    }
     return 1;
 }
 
@@ -61,6 +70,8 @@ void cVantel::ApplyUndoState(const sUndoState& r)
         FormatNumber(m_adEntryStack[k], m_aszEntryStack[k]);
     }
     m_bEntryStackLift = r.bEntryStackLift;
+    CopyCut(m_szX, sizeof m_szX, r.sXText.c_str());
+    if (!r.sRegListing.empty()) ListingSetText(m_pRegList, r.sRegListing.c_str());
     CopyCut(m_szLastOp, sizeof m_szLastOp, r.sLastOp.c_str());
     if (!m_bProgMode) CopyCut(m_szDisplay, sizeof m_szDisplay, r.sDisplay.c_str());
     // An error text is shown again as a plain X: the error itself is over.
