@@ -3,7 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "calcwin/buttonarray.h"
 #include "calcwin/calc_menu.h"
@@ -271,4 +275,19 @@ void cVantel::OnKeypadKey(cCallbackObj* pSender, void* pArg, std::uint32_t nUser
 void cVantel::OnKeypadPaint(cCallbackObj* pSender, void* pArg, std::uint32_t nUser)
 {
     PaintDisplay();
+}
+
+void cVantel::WaitUntilOnScreen()
+{
+    QWidget* pTop = m_hWnd ? m_hWnd->window() : nullptr;
+    if (!pTop || !pTop->isVisible()) return;
+    QElapsedTimer timer;
+    timer.start();
+    while ((!pTop->windowHandle() || !pTop->windowHandle()->isExposed()) && timer.elapsed() < 1000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The frame's place follows the exposure.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

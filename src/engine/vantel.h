@@ -455,6 +455,9 @@ public:
     void DestroyMemberObjects();
     // The main window: 1 on success; failures post the quit message.
     unsigned Create();
+    // Waits (a moment at most) until the window manager has put the window
+    // on the screen, so that a message at start-up is centred on it.
+    void WaitUntilOnScreen();
     // Places the children in a client area of that size.
     void Layout(int nWidth, int nHeight);
     // Sizes the window to the keypad plus the visible listings and bars.

@@ -338,6 +338,7 @@ void cVantel::RestoreMemory()
         sBad = FreeBadName(sPath);
         bKept = std::rename(sPath.c_str(), sBad.c_str()) == 0;
     }
+    WaitUntilOnScreen();
     MessageBoxF(this, nullptr, MB_OK | MB_ICONEXCLAMATION,
                 "The calculator's memory from the last session could not be read\n(%s).\n"
                 "The calculator starts clean.%s%s",
