@@ -259,7 +259,8 @@ TEST_F(KeyedUndo, NothingIsUndoneWhileAProgramRuns)
         bRunningAtUndo = m_pCalc->m_bRunning;
         CtrlZ();
         nRedoDuring = m_pCalc->History().RedoCount();
-        QTimer::singleShot(20, [&] { TypeKey(Qt::Key_Escape, "\x1b"); });
+        // A calculator key halts it, as the user would.
+        QTimer::singleShot(20, [&] { TypeKey(Qt::Key_8, "8"); });
     });
     Keys("GSB 1");
     ASSERT_EQ(bRunningAtUndo, 1u);
