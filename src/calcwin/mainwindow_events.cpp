@@ -39,6 +39,8 @@ unsigned cVantel::OnClose()
 
 void cVantel::OnDestroy()
 {
+    // The last save is done: the memory is free for the next calculator.
+    UnlockMemory();
     PostQuitMessage(0);
 }
 

@@ -277,8 +277,9 @@ unsigned cVantel::SaveMemory(unsigned bQuiet)
     if (!bQuiet) m_bMemorySaved = 1;
     m_bSaveDue = 0;
     if (!m_bKeepMemory) return 1;
-    // Another calculator keeps this memory: it is not ours to write.
-    if (!LockMemory() && m_bMemoryRefused) return 1;
+    // Another calculator keeps this memory: it is not ours to write, not
+    // even once that one has ended (this session began from an older one).
+    if (m_bMemoryRefused || (!LockMemory() && m_bMemoryRefused)) return 1;
     sCalcState st;
     const std::string sPath = StatePath(g_szMemoryFile);
     errno = 0;

@@ -90,13 +90,19 @@ TEST_F(MemoryFaults, ASecondCalculatorStartsFromTheMemoryAndNeverWritesIt)
     rec.nState = 0;
     pSecond->UserKey(&rec);
     RunEventsFor(1300);
+    EXPECT_EQ(ReadFileText(MemoryFile()), sKept);
+    // The first one keeps it to its end; the second, leaving later, still
+    // leaves it alone.
+    Keys("CHS");
+    m_pCalc->OnCommand(CMD_EXIT, 0);
+    ASSERT_EQ(m_pCalc->m_hWnd, nullptr);
+    const std::string sFirstsLast = ReadFileText(MemoryFile());
+    ASSERT_NE(sFirstsLast.find("\nx -42\n"), std::string::npos);
     pSecond->OnCommand(CMD_EXIT, 0);
     EXPECT_EQ(pSecond->m_hWnd, nullptr);
     delete pSecond;
-    EXPECT_EQ(ReadFileText(MemoryFile()), sKept);
-    // The first one still keeps it.
-    Keys("CHS");
-    ExitAndStart();
+    EXPECT_EQ(ReadFileText(MemoryFile()), sFirstsLast);
+    Start();
     EXPECT_EQ(m_pCalc->m_dX, -42);
 }
 
