@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -106,12 +107,27 @@ TEST_F(MemoryFaults, ASecondCalculatorStartsFromTheMemoryAndNeverWritesIt)
     EXPECT_EQ(m_pCalc->m_dX, -42);
 }
 
-TEST_F(MemoryFaults, EachChangeIsWrittenWithinTwoSecondsButNotDuringARun)
+TEST_F(MemoryFaults, EachChangeIsWrittenWithinTwoSecondsButNotDuringARunOrADialog)
 {
     Keys("4 2 ENTER");
     EXPECT_FALSE(fs::exists(MemoryFile()));
     RunEventsFor(1600);
     EXPECT_NE(ReadFileText(MemoryFile()).find("\nx 42\n"), std::string::npos);
+
+    // Not while a dialog waits for the user: the options dialog stays open
+    // 1.5 s after a change, and the change is written once it closes.
+    Keys("7 ENTER");
+    std::string sDuringDialog;
+    QTimer::singleShot(1500, [&] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDialog, nullptr);
+        sDuringDialog = ReadFileText(MemoryFile());
+        pDialog->reject();
+    });
+    m_pCalc->OnCommand(CMD_OPTIONS, 0);
+    EXPECT_NE(sDuringDialog.find("\nx 42\n"), std::string::npos) << "written during the dialog";
+    RunEventsFor(1300);
+    EXPECT_NE(ReadFileText(MemoryFile()).find("\nx 7\n"), std::string::npos);
 
     // A loop: LBL 1, 1, STO + 0, GTO 1.
     Release(SW_PRGM);
