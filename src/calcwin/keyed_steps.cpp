@@ -12,7 +12,6 @@
 #include "engine/vantel.h"
 #include "program/undo_history.h"
 #include "wintk/menu.h"
-#include "wintk/msgbox.h"
 
 namespace {
 
@@ -66,7 +65,14 @@ void cVantel::BeginKeyedStep()
 
 void cVantel::OnKeySequenceDone()
 {
+    // Called after every key record from the user; a held key or a pending
+    // prefix is not complete yet.
     if (m_bRunning || !SequenceComplete(m_szKeystrokes)) return;
+    PushKeyedStep();
+}
+
+void cVantel::PushKeyedStep()
+{
     if (!m_pSeqStart && !m_pEntryStart) return;
     sUndoState now;
     if (!CaptureUndoState(now)) {

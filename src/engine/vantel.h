@@ -432,6 +432,7 @@ public:
     // A keystroke sequence is complete: its undo step, and the hooks that
     // follow each completed sequence.
     void OnKeySequenceDone();
+    void PushKeyedStep();
     // A number being keyed becomes its own step (Undo while keying).
     void FlushPendingSteps();
     // Commands that are steps of their own (New, Open, Paste to X...).

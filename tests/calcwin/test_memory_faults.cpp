@@ -147,11 +147,12 @@ TEST_F(MemoryFaults, EachChangeIsWrittenWithinTwoSecondsButNotDuringARunOrADialo
     EXPECT_EQ(ReadFileText(MemoryFile()).find("\nreg 0 0\n"), std::string::npos) << "the run was not kept";
 }
 
-// The child of the kill test: keys 42 ENTER on its own memory and waits to be killed.
-TEST_F(MemoryFaults, KilledChild)
+// The child of the kill test, in a process of its own (so never run with the
+// others): keys 42 ENTER on its own memory and waits to be killed.
+TEST_F(MemoryFaults, DISABLED_KilledChild)
 {
     const char* szDir = std::getenv("VANTEL_KILLED_CHILD_STATE");
-    if (!szDir) GTEST_SKIP() << "run by KillNineLosesNothingButTheLastMoment";
+    ASSERT_NE(szDir, nullptr) << "started by KillNineLosesNothingButTheLastMoment";
     setenv("XDG_STATE_HOME", szDir, 1);
     Start();
     TypeKey(Qt::Key_4, "4");
@@ -173,8 +174,9 @@ TEST_F(MemoryFaults, KillNineLosesNothingButTheLastMoment)
     for (std::string& s : aEnv) apEnv.push_back(s.data());
     apEnv.push_back(nullptr);
     std::string sExe = fs::read_symlink("/proc/self/exe").string();
-    std::string sFilter = "--gtest_filter=MemoryFaults.KilledChild";
-    char* apArgs[] = {sExe.data(), sFilter.data(), nullptr};
+    std::string sFilter = "--gtest_filter=MemoryFaults.DISABLED_KilledChild";
+    std::string sDisabled = "--gtest_also_run_disabled_tests";
+    char* apArgs[] = {sExe.data(), sFilter.data(), sDisabled.data(), nullptr};
     // The child's own report would only mix into this one.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
