@@ -86,6 +86,7 @@ void cVantel::PushKeyedStep()
         return;
     }
     unsigned bChanged = 0;
+    const unsigned bEntryEnded = m_pEntryStart != nullptr;
     if (m_pEntryStart) {
         if (m_nPressKey == 0 && SameUndoState(*m_pEntryStart, now)) {
             // Backspace took the number back to nothing: no step at all.
@@ -101,7 +102,9 @@ void cVantel::PushKeyedStep()
         m_pEntryStart.reset();
     }
     if (m_pSeqStart) {
-        if (!SameUndoState(*m_pSeqStart, now)) {
+        // A key that only ended the number (a switch, a FIX that was set
+        // already) adds no step of its own.
+        if (bEntryEnded ? !SameApartFromEntry(*m_pSeqStart, now) : !SameUndoState(*m_pSeqStart, now)) {
             std::string sLabel = m_szLastOp;
             if (m_nPressKey == 12 && EndsWith(m_szPressPrefix, "f "))
                 sLabel = "Clear Program";

@@ -149,6 +149,17 @@ bool ReadStep(cReader& in, sUndoStep& r, std::string& sWhy)
 
 }  // namespace
 
+unsigned SameApartFromEntry(const sUndoState& a, const sUndoState& b)
+{
+    sUndoState x = a;
+    x.sMantissa = b.sMantissa;
+    x.sExponent = b.sExponent;
+    for (unsigned k = 0; k < 4; ++k) x.adEntryStack[k] = b.adEntryStack[k];
+    x.bEntryStackLift = b.bEntryStackLift;
+    x.st.bStackLift = b.st.bStackLift;
+    return SameUndoState(x, b);
+}
+
 unsigned SameUndoState(const sUndoState& a, const sUndoState& b)
 {
     const sCalcState& x = a.st;

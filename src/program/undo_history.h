@@ -26,6 +26,9 @@ struct sUndoState {
 // 1 when the two states hold the same calculator (numbers bit for bit);
 // the display text and the last-op text do not count.
 unsigned SameUndoState(const sUndoState& a, const sUndoState& b);
+// The same, also when a number being keyed in one is over in the other (and
+// the stack lift with it).
+unsigned SameApartFromEntry(const sUndoState& a, const sUndoState& b);
 
 struct sUndoStep {
     std::string sLabel;   // "x<>y", "Clear Program", "Open"...

@@ -142,8 +142,9 @@ const sUndoCase g_aCases[] = {
      "ClearSum"},
     {"ModesAndAFailure", [](KeyedUndo& t) { t.KeysOf("2 ENTER"); },
      {Keyed("f SST 4"), Keyed("g EEX"), Keyed("f GSB 3"), Keyed("g CHS"), Keyed("f GTO 2"), Keyed("g CLX"),
-      Keyed("0"), Keyed("g R/S ENTER")},
-     "1/x"},
+      // 1/x of 0 fails and only ends the number: no step of its own.
+      Keyed("0 g R/S ENTER")},
+     "Number Entry"},
     {"AProgramRunIsOneStep", [](KeyedUndo& t) { t.KeyProgram("g GTO 1 2 * 1 STO + 7 g GSB"); },
      {Keyed("5"), Keyed("GSB 1"), Keyed("GTO . 0 0"), Keyed("R/S"), Keyed("GSB 1")},
      "GSB 1"},
