@@ -322,11 +322,21 @@ void cVantel::RestoreMemory()
         sWhy = errno == EISDIR ? "it is a folder, not a file" : std::strerror(errno);
     } else if (ReadStateText(sData.data(), sData.size(), st, sWhy)) {
         if (ApplyState(st)) {
-            // The undo history that goes with it; a damaged one is dropped.
+            // The undo history that goes with it; a damaged one is set aside
+            // and Undo starts empty, the memory itself being fine.
+            const std::string sHistoryPath = StatePath(g_szHistoryFile);
             std::string sHistory, sHistoryWhy;
-            if (ReadWhole(StatePath(g_szHistoryFile), sHistory, cUndoHistory::kMaxBytes * 4) &&
-                !History().Read(sHistory.data(), sHistory.size(), sHistoryWhy))
+            if (ReadWhole(sHistoryPath, sHistory, cUndoHistory::kMaxBytes * 4) &&
+                !History().Read(sHistory.data(), sHistory.size(), sHistoryWhy)) {
                 History().Clear();
+                const std::string sBad = FreeBadName(sHistoryPath);
+                const unsigned bKept = !m_bMemoryRefused && std::rename(sHistoryPath.c_str(), sBad.c_str()) == 0;
+                WaitUntilOnScreen();
+                MessageBoxF(this, nullptr, MB_OK | MB_ICONEXCLAMATION,
+                            "The undo steps of the last session could not be read\n(%s).\n"
+                            "The memory is back; Undo starts empty.%s%s",
+                            sHistoryWhy.c_str(), bKept ? "\nThe file is kept as\n " : "", bKept ? sBad.c_str() : "");
+            }
             return;
         }
         sWhy = "its program does not fit program memory";

@@ -244,6 +244,18 @@ TEST_F(MemoryFaults, OddFilesAreReadOrSetAsideWithTheRightReason)
     EXPECT_TRUE(m_Platform.Messages().empty()) << m_Platform.Messages()[0];
     EXPECT_EQ(m_pCalc->m_dX, 42);
 
+    // A damaged undo history: the memory comes back, Undo starts empty.
+    WriteFileText(StateDir() + "/history.txt", "vantel-history 1\nundo 3\nstep x\n");
+    m_Platform.AnswerMessageBox(IDOK);
+    Start();
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_EQ(m_Platform.Messages()[0].rfind("The undo steps of the last session could not be read\n(", 0), 0u)
+        << m_Platform.Messages()[0];
+    EXPECT_EQ(m_pCalc->m_dX, 42);
+    EXPECT_EQ(m_pCalc->History().UndoCount(), 0u);
+    EXPECT_EQ(ReadFileText(StateDir() + "/history.txt.bad"), "vantel-history 1\nundo 3\nstep x\n");
+    m_Platform.ClearCalls();
+
     // Two damaged files in a row: both are kept.
     WriteFileText(MemoryFile(), "first damage\n");
     m_Platform.AnswerMessageBox(IDOK);
