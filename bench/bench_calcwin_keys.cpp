@@ -44,6 +44,24 @@ void BM_KeySwapXY(benchmark::State& state)
 }
 BENCHMARK(BM_KeySwapXY);
 
+// The same key as the keypad and the keyboard deliver it: with its undo step
+// (the state before and after) and the background save it schedules.
+void BM_KeySwapXYWithUndoStep(benchmark::State& state)
+{
+    cVantel& c = Calc();
+    c.m_bKeepMemory = 0;   // no file to write: the step alone is timed
+    c.m_dX = 1;
+    c.m_dY = 2;
+    for (auto _ : state) {
+        KeyRecord rec{6, 1};
+        c.UserKey(&rec);
+        rec.nState = 0;
+        c.UserKey(&rec);
+    }
+    PumpMessages();
+}
+BENCHMARK(BM_KeySwapXYWithUndoStep);
+
 // STO + . 3: four keys, three of them only extending the pending prefix.
 void BM_KeyRegisterSequence(benchmark::State& state)
 {

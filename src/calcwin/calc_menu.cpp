@@ -25,6 +25,7 @@ cMenu* NewCalcMenu()
     }
     if (cMenu* p = pBar->AppendPopup("&Edit")) {
         p->AppendItem(CMD_UNDO, "&Undo\tCtrl+Z");
+        p->AppendItem(CMD_REDO, "&Redo\tCtrl+Shift+Z");
         p->AppendSeparator();
         p->AppendItem(CMD_CUT, "Cu&t\tCtrl+X");
         p->AppendItem(CMD_COPY, "&Copy\tCtrl+C");
@@ -66,7 +67,10 @@ cAccelTable* NewCalcAccelTable()
         {'S', KMOD_CONTROL, CMD_SAVE},
         {'P', KMOD_CONTROL, CMD_PRINT},
         {'E', KMOD_CONTROL, CMD_EXIT},
+        {'Q', KMOD_CONTROL, CMD_EXIT},
         {'Z', KMOD_CONTROL, CMD_UNDO},
+        {'Z', KMOD_CONTROL | KMOD_SHIFT, CMD_REDO},
+        {'Y', KMOD_CONTROL, CMD_REDO},
         {VK_BACK, KMOD_ALT, CMD_UNDO},
         {'X', KMOD_CONTROL, CMD_CUT},
         {VK_DELETE, KMOD_SHIFT, CMD_CUT},

@@ -49,7 +49,14 @@ unsigned cVantel::PasteToX()
         PlayWave(WAVE_REJECT);
         if (m_pStatusBar) {
             m_pStatusBar->SetText(0, "%s", szRefusal);
-            if (m_hWnd) QTimer::singleShot(STATUS_MESSAGE_MS, m_hWnd, [this] { UpdateFileNameStatus(); });
+            // The next key takes it away, or a few seconds.
+            m_bStatusNote = 1;
+            if (m_hWnd)
+                QTimer::singleShot(STATUS_MESSAGE_MS, m_hWnd, [this] {
+                    if (!m_bStatusNote) return;
+                    m_bStatusNote = 0;
+                    UpdateFileNameStatus();
+                });
         }
         return 0;
     }
@@ -59,6 +66,7 @@ unsigned cVantel::PasteToX()
     if (m_bStackLift) LiftStack();
     m_dX = ClampResult(dValue);
     // A refusal shown a moment ago no longer applies.
+    m_bStatusNote = 0;
     UpdateFileNameStatus();
     Finish();
     PaintDisplay();

@@ -43,8 +43,6 @@ unsigned cVantel::OpenExample(unsigned nIndex)
     const std::vector<std::string> aPaths = ExampleProgramPaths();
     if (nIndex >= aPaths.size() || aPaths[nIndex].size() >= sizeof m_szFileName) return 0;
     if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
-    // Edit > Undo brings the earlier program back, as after Open.
-    KeepProgramForUndo();
     CopyCut(m_szFileName, sizeof m_szFileName, aPaths[nIndex].c_str());
     if (!LoadProgram(m_szFileName)) {
         m_szFileName[0] = '\0';

@@ -10,6 +10,7 @@
 #include "calcwin/calc_menu.h"
 #include "calcwin/options_dialog.h"
 #include "engine/vantel.h"
+#include "program/undo_history.h"
 #include "wintk/editbox.h"
 #include "wintk/menu.h"
 #include "wintk/msgbox.h"
@@ -65,6 +66,14 @@ unsigned HasSelection(cEditBox* pBox)
     return nStart != nEnd;
 }
 
+// The listing is on screen, holds the keyboard focus and has a selection.
+unsigned ListingHasFocusedSelection(cEditBox* pBox)
+{
+    if (!pBox || !pBox->m_hWnd || !pBox->m_bVisible || !HasSelection(pBox)) return 0;
+    QWidget* pFocus = QApplication::focusWidget();
+    return pFocus && (pFocus == pBox->m_hWnd || pBox->m_hWnd->isAncestorOf(pFocus));
+}
+
 unsigned ClipboardHasText()
 {
     QClipboard* p = QGuiApplication::clipboard();
@@ -114,11 +123,19 @@ void cVantel::DoCommand(unsigned nId)
     cMenu* pMenu = GetMenu();
     // While a program runs these stay disabled (their accelerators too).
     if (m_bRunning && (nId == CMD_NEW || nId == CMD_OPEN || nId == CMD_EXIT || nId == CMD_OPTIONS ||
-                       nId == CMD_PASTE_X || nId == CMD_CLEAR_MEMORY))
+                       nId == CMD_PASTE_X || nId == CMD_CLEAR_MEMORY || nId == CMD_REDO))
         return;
     switch (nId) {
-    case CMD_NEW: NewProgram(); break;
-    case CMD_OPEN: OpenProgram(); break;
+    case CMD_NEW:
+        BeginCommandStep();
+        NewProgram();
+        EndCommandStep("New");
+        break;
+    case CMD_OPEN:
+        BeginCommandStep();
+        OpenProgram();
+        EndCommandStep("Open");
+        break;
     case CMD_SAVE: SaveProgram(); break;
     case CMD_SAVE_AS: SaveProgramAs(); break;
     case CMD_PAGE_SETUP:
@@ -131,16 +148,27 @@ void cVantel::DoCommand(unsigned nId)
     case CMD_UNDO:
         if (m_pProgList && !m_pProgList->IsReadOnly() && CanUndo(m_pProgList))
             EditOp(m_pProgList, [](auto* p) { p->undo(); });
-        else if (!m_bRunning && UndoProgramReplacement())
+        else if (!m_bRunning && UndoStep())
             break;
-        else
+        else if (!m_bRunning)
             MessageBoxF(this, nullptr, MB_OK, "Nothing to undo");
+        break;
+    case CMD_REDO:
+        if (!RedoStep()) MessageBoxF(this, nullptr, MB_OK, "Nothing to redo");
         break;
     // A read-only listing refuses what would change it, as its control does.
     case CMD_CUT:
         if (m_pProgList && !m_pProgList->IsReadOnly()) EditOp(m_pProgList, [](auto* p) { p->cut(); });
         break;
-    case CMD_COPY: EditOp(m_pProgList, [](auto* p) { p->copy(); }); break;
+    case CMD_COPY:
+        // The listing's selection when the user is working in it, else X.
+        if (ListingHasFocusedSelection(m_pProgList))
+            EditOp(m_pProgList, [](auto* p) { p->copy(); });
+        else if (ListingHasFocusedSelection(m_pRegList))
+            EditOp(m_pRegList, [](auto* p) { p->copy(); });
+        else
+            CopyX();
+        break;
     case CMD_PASTE:
         if (m_pProgList && !m_pProgList->IsReadOnly()) EditOp(m_pProgList, [](auto* p) { p->paste(); });
         break;
@@ -151,8 +179,16 @@ void cVantel::DoCommand(unsigned nId)
     case CMD_SELECT_ALL: EditOp(m_pProgList, [](auto* p) { p->selectAll(); }); break;
     case CMD_HIGHLIGHT: HighlightCurrentLine(); break;
     case CMD_COPY_X: CopyX(); break;
-    case CMD_PASTE_X: PasteToX(); break;
-    case CMD_CLEAR_MEMORY: ClearMemory(); break;
+    case CMD_PASTE_X:
+        BeginCommandStep();
+        PasteToX();
+        EndCommandStep("Paste to X");
+        break;
+    case CMD_CLEAR_MEMORY:
+        BeginCommandStep();
+        ClearMemory();
+        EndCommandStep("Clear Memory");
+        break;
     case CMD_TAPE: ToggleTape(); break;
     case CMD_COPY_TAPE: CopyTape(); break;
     case CMD_SAVE_TAPE: SaveTapeAs(); break;
@@ -170,7 +206,12 @@ void cVantel::DoCommand(unsigned nId)
     case CMD_HELP: ShowHelp(); break;
     case CMD_ABOUT: ShowAboutDialog(this); break;
     default:
-        if (nId >= CMD_EXAMPLE_FIRST && nId <= CMD_EXAMPLE_LAST && !m_bRunning) OpenExample(nId - CMD_EXAMPLE_FIRST);
+        if (nId >= CMD_EXAMPLE_FIRST && nId <= CMD_EXAMPLE_LAST && !m_bRunning) {
+            // Edit > Undo brings the earlier program back, as after Open.
+            BeginCommandStep();
+            OpenExample(nId - CMD_EXAMPLE_FIRST);
+            EndCommandStep("Open Example");
+        }
         break;
     }
 }
@@ -186,10 +227,14 @@ void cVantel::OnInitMenuPopup(cMenu* pPopup, unsigned nIndex)
     if (nIndex != 1 || !pPopup || !m_pProgList) return;
     unsigned bWritable = !m_pProgList->IsReadOnly();
     unsigned bSelection = HasSelection(m_pProgList);
-    // A replaced program can come back even though the listing is read-only.
-    pPopup->EnableItem(CMD_UNDO, (bWritable && CanUndo(m_pProgList)) || (m_pKeptProgram && !m_bRunning));
+    // Keyed steps can be undone even though the listing is read-only.
+    UpdateUndoMenu();
+    pPopup->EnableItem(CMD_UNDO, !m_bRunning && ((bWritable && CanUndo(m_pProgList)) || History().CanUndo() ||
+                                                 m_pEntryStart));
+    pPopup->EnableItem(CMD_REDO, !m_bRunning && History().CanRedo() && !m_pEntryStart);
     pPopup->EnableItem(CMD_PASTE, bWritable && ClipboardHasText());
-    pPopup->EnableItem(CMD_COPY, bSelection);
+    // Copy takes X when there is no selection to copy.
+    pPopup->EnableItem(CMD_COPY, 1);
     pPopup->EnableItem(CMD_CUT, bWritable && bSelection);
     pPopup->EnableItem(CMD_DELETE, bWritable && bSelection);
 }

@@ -3,7 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "calcwin/buttonarray.h"
 #include "calcwin/calc_menu.h"
@@ -89,6 +93,7 @@ void cVantel::CreateMemberObjects()
 
 void cVantel::DestroyMemberObjects()
 {
+    UnlockMemory();
     delete m_pToolBar;
     m_pToolBar = nullptr;
     delete m_pStatusBar;
@@ -258,6 +263,9 @@ unsigned cVantel::Create()
     // The memory of the last session, with its messages over the shown window.
     LoadKeepMemorySetting();
     RestoreMemory();
+    // Said once, where it stays in sight and asks nothing.
+    if (m_bMemoryRefused) SetTitle("Vantel (memory not kept: another Vantel keeps it)");
+    UpdateUndoMenu();
     Update();
     PaintDisplay();
     return 1;
@@ -265,10 +273,25 @@ unsigned cVantel::Create()
 
 void cVantel::OnKeypadKey(cCallbackObj* pSender, void* pArg, std::uint32_t nUser)
 {
-    OnKey(static_cast<KeyRecord*>(pArg));
+    UserKey(static_cast<KeyRecord*>(pArg));
 }
 
 void cVantel::OnKeypadPaint(cCallbackObj* pSender, void* pArg, std::uint32_t nUser)
 {
     PaintDisplay();
+}
+
+void cVantel::WaitUntilOnScreen()
+{
+    QWidget* pTop = m_hWnd ? m_hWnd->window() : nullptr;
+    if (!pTop || !pTop->isVisible()) return;
+    QElapsedTimer timer;
+    timer.start();
+    while ((!pTop->windowHandle() || !pTop->windowHandle()->isExposed()) && timer.elapsed() < 1000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The frame's place follows the exposure.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,5 +1,6 @@
 // Closing, focus and minimising of the calculator window.
 #include "engine/vantel.h"
+#include "program/undo_history.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
 #include "wintk/msgbox.h"
@@ -13,6 +14,21 @@ unsigned cVantel::OnClose()
         return 0;
     }
     if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
+    // Without the memory the undo copies go with this session: a program
+    // that lives only there is offered for saving first.
+    sUndoState unsaved;
+    if (!m_bKeepMemory && UnsavedProgramInHistory(unsaved)) {
+        const int nAnswer = MessageBoxF(this, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION,
+                                        "Undo can still bring back a program that was never saved (%s),\n"
+                                        "but the memory is not kept.\nBring it back and save it?",
+                                        unsaved.st.sFileName.empty() ? "UNTITLED" : unsaved.st.sFileName.c_str());
+        if (nAnswer == IDCANCEL) return 0;
+        if (nAnswer == IDYES) {
+            ApplyUndoState(unsaved);
+            PaintDisplay();
+            if (!SaveProgram()) return 0;
+        }
+    }
     if (m_bHelpShown) {
         Platform().CloseHelp();
         m_bHelpShown = 0;
@@ -23,6 +39,8 @@ unsigned cVantel::OnClose()
 
 void cVantel::OnDestroy()
 {
+    // The last save is done: the memory is free for the next calculator.
+    UnlockMemory();
     PostQuitMessage(0);
 }
 

@@ -18,15 +18,15 @@ const sCharKey g_aCharKeys[] = {
     {'6', 22}, {'7', 16}, {'8', 17}, {'9', 18}, {'.', 29},
     // Keys without a character of their own (either letter case).
     {'f', 4}, {'g', 5}, {'n', 12}, {'s', 8}, {'r', 9}, {' ', 30}, {'t', 1},
-    {'x', 6}, {'d', 7}, {'c', 14},
+    {'x', 6}, {'d', 7}, {'c', 14}, {'b', 2}, {'j', 3}, {'a', 10},
 };
 
 unsigned Lower(unsigned c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 }  // namespace
 
 const char* const g_apszKeyboardTips[32] = {
-    "Keyboard: t", nullptr, nullptr, "Keyboard: f", "Keyboard: g",
-    "Keyboard: x", "Keyboard: d", "Keyboard: s", "Keyboard: r", nullptr,
+    "Keyboard: t", "Keyboard: b", "Keyboard: j", "Keyboard: f", "Keyboard: g",
+    "Keyboard: x", "Keyboard: d", "Keyboard: s", "Keyboard: r", "Keyboard: a",
     "Keyboard: Enter", "Keyboard: n", "Keyboard: e", "Keyboard: c",
     "Keyboard: -", "Keyboard: 7", "Keyboard: 8", "Keyboard: 9",
     "Keyboard: +", "Keyboard: 4", "Keyboard: 5", "Keyboard: 6",
@@ -39,9 +39,12 @@ void cVantel::TypeChar(unsigned nChar)
 {
     if (nChar == 8) {
         // Backspace takes back the last keyed character of a number.
+        if (!m_bRunning && !m_szKeystrokes[0]) BeginKeyedStep();
         if (!m_bRunning && !m_szKeystrokes[0] && EntryBackspace()) {
             PlayWave(WAVE_CLICK);
             PaintDisplay();
+            m_nPressKey = 0;
+            OnKeySequenceDone();
         } else {
             PlayWave(WAVE_REJECT);
         }
@@ -52,7 +55,7 @@ void cVantel::TypeChar(unsigned nChar)
         unsigned nIndex = Lower(nChar) == 'o' ? 0 : 1;
         KeyRecord rec{KEY_COUNT + nIndex + 1, m_pKeypad->SwitchPosition(nIndex) > 0 ? 0u : 1u};
         m_pKeypad->MoveSwitch(nIndex, rec.nState);
-        OnKey(&rec);
+        UserKey(&rec);
         return;
     }
     nChar = nChar == 'E' ? 'e' : Lower(nChar);
@@ -68,9 +71,9 @@ void cVantel::TypeChar(unsigned nChar)
     for (const sCharKey& r : g_aCharKeys) {
         if (r.nChar != nChar) continue;
         KeyRecord rec{r.nKey, 1};
-        OnKey(&rec);
+        UserKey(&rec);
         rec.nState = 0;
-        OnKey(&rec);
+        UserKey(&rec);
         return;
     }
     PlayWave(WAVE_REJECT);

@@ -37,7 +37,8 @@ void cVantel::EnableHighlightCommand(unsigned bEnable)
 void cVantel::EnableRunSensitiveCommands(unsigned bEnable)
 {
     if (cMenu* pMenu = GetMenu()) {
-        for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_EXIT, CMD_OPTIONS}) pMenu->EnableItem(nId, bEnable);
+        for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_EXIT, CMD_OPTIONS, CMD_CLEAR_MEMORY, CMD_PASTE_X, CMD_UNDO, CMD_REDO})
+            pMenu->EnableItem(nId, bEnable);
         // The examples replace program memory as Open does.
         for (unsigned nId = CMD_EXAMPLE_FIRST; nId <= CMD_EXAMPLE_LAST; ++nId) pMenu->EnableItem(nId, bEnable);
     }

@@ -392,7 +392,6 @@ unsigned cVantel::DispatchPress(unsigned nKey, unsigned& rnResult)
             m_szKeystrokes[0] = 0;
             if (m_bProgMode) {
                 EndEntry();
-                KeepProgramForUndo();
                 rnResult = ClearProgram();
             }
             return 1;

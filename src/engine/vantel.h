@@ -28,7 +28,8 @@ class cDbgFile;
 class cCallbackRec;
 struct KeyRecord;
 struct sCalcState;
-struct sKeptProgram;
+struct sUndoState;
+class cUndoHistory;
 
 // Sounds (WAVE resource ids).
 enum : unsigned {
@@ -424,31 +425,73 @@ public:
     // The held line texts made now (the display mode is about to change).
     void FormatHeldRegLines();
 
-    // --- memory between sessions and the replaced program ---
-    // "Keep memory between sessions": the state is written on every way
-    // out and read back at the next start.
+    // --- memory between sessions ---
+    // "Keep memory between sessions": the state is written shortly after
+    // each change, on every way out, and read back at the next start.
     unsigned m_bKeepMemory = 1;
     unsigned m_bMemorySaved = 0;      // written during this exit already
-    // Program memory as the last CLEAR PRGM, New or Open found it.
-    std::shared_ptr<sKeptProgram> m_pKeptProgram;
-    void CaptureState(sCalcState& rState) const;
+    // The lock on the memory folder: held by the first calculator on it;
+    // another one starts from the saved memory and never writes it.
+    int m_nMemoryLockFd = -1;
+    unsigned m_bMemoryRefused = 0;    // another calculator holds the lock
+    unsigned m_bAutoSaveFailSaid = 0; // a failed save in the background was said once
+    // 0 when the program listing exists but its text could not be copied.
+    unsigned CaptureState(sCalcState& rState) const;
     // 0 (nothing changed) when the program does not fit program memory.
     unsigned ApplyState(const sCalcState& rState);
-    // Exit: writes the state unless the option is off; a failure is said
-    // and the exit goes on. 1 when written or not wanted.
-    unsigned SaveMemory();
+    // Writes the state and the undo history unless the option is off or
+    // another calculator keeps the memory; bQuiet: a failure is said only
+    // once (the saves in the background). 1 when written or not wanted.
+    unsigned SaveMemory(unsigned bQuiet = 0);
     // Start: the kept state, or the start state when there is none; a
-    // damaged file is said once and set aside as ".bad".
+    // damaged file is said once and set aside as ".bad" (".bad.1"...).
     void RestoreMemory();
+    // Takes the lock on the memory folder; 1 when this calculator holds it.
+    unsigned LockMemory();
+    void UnlockMemory();
     // The option as stored, and storing a new choice (off forgets the kept state).
     void LoadKeepMemorySetting();
     void SetKeepMemory(unsigned bKeep);
-    // The start state again, with the kept state forgotten (asks first).
+    // The start state again (asks first); a step Undo takes back.
     unsigned ClearMemory();
-    // Called before program memory is replaced.
-    void KeepProgramForUndo();
-    // Exchanges program memory with the kept one; 0 when none is kept.
-    unsigned UndoProgramReplacement();
+    // The memory changed: it is written within a moment (window side).
+    void MemoryChanged();
+    unsigned m_bSaveDue = 0;
+    void SaveIfDue();
+
+    // --- Undo and Redo of keyed steps ---
+    std::shared_ptr<cUndoHistory> m_pHistory;
+    cUndoHistory& History();
+    // State at the first press of the sequence being keyed, and before the
+    // number being keyed began.
+    std::shared_ptr<sUndoState> m_pSeqStart, m_pEntryStart;
+    unsigned m_nUserKeyDepth = 0;
+    unsigned m_nPressKey = 0;         // the sequence's last press and the prefix before it
+    char m_szPressPrefix[11] = "";
+    char m_szPressLastOp[11] = "";
+    unsigned m_bStatusNote = 0;       // the status bar shows a note the next key takes away
+    // 0 when the program listing's text could not be copied.
+    unsigned CaptureUndoState(sUndoState& rState) const;
+    void ApplyUndoState(const sUndoState& rState);
+    // The window's key path: every key record from the keypad and the
+    // keyboard, with the undo steps and the memory save around OnKey.
+    void UserKey(KeyRecord* pKey);
+    void BeginKeyedStep();
+    // A keystroke sequence is complete: its undo step, and the hooks that
+    // follow each completed sequence.
+    void OnKeySequenceDone();
+    void PushKeyedStep();
+    // A number being keyed becomes its own step (Undo while keying).
+    void FlushPendingSteps();
+    // Commands that are steps of their own (New, Open, Paste to X...).
+    void BeginCommandStep();
+    void EndCommandStep(const char* szLabel);
+    unsigned UndoStep();
+    unsigned RedoStep();
+    // The Edit menu's Undo and Redo texts name the steps.
+    void UpdateUndoMenu();
+    // The newest undo or redo copy whose program is not empty and was never saved.
+    unsigned UnsavedProgramInHistory(sUndoState& rState) const;
     // The clipboard commands on X.
     unsigned CopyX();
     unsigned PasteToX();
@@ -488,6 +531,9 @@ public:
     void DestroyMemberObjects();
     // The main window: 1 on success; failures post the quit message.
     unsigned Create();
+    // Waits (a moment at most) until the window manager has put the window
+    // on the screen, so that a message at start-up is centred on it.
+    void WaitUntilOnScreen();
     // Places the children in a client area of that size.
     void Layout(int nWidth, int nHeight);
     // Sizes the window to the keypad plus the visible listings and bars.
@@ -537,6 +583,7 @@ public:
     // Over the display: Copy X and Paste to X.
     void OnContextMenu(int xScreen, int yScreen) override;
     void OnMinimise(unsigned bMinimised) override;
+    void OnTimer(unsigned nId) override;
 
     // Key handler internals.
     unsigned DispatchPress(unsigned nKey, unsigned& rnResult);

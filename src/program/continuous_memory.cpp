@@ -1,18 +1,24 @@
 // The calculator's memory between sessions: what is kept, where, and how a
 // damaged file is set aside. The files live in $XDG_STATE_HOME/vantel/
-// (~/.local/state/vantel/ without it): memory.txt holds the state and
-// settings.txt the one choice of keeping it, which has to outlive a
-// session that keeps nothing.
+// (~/.local/state/vantel/ without it): memory.txt holds the state,
+// history.txt the undo history, settings.txt the one choice of keeping it
+// (which has to outlive a session that keeps nothing) and memory.lock the
+// lock of the calculator that keeps them.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/vantel.h"
 #include "program/calcstate.h"
 #include "program/listing.h"
+#include "program/undo_history.h"
 #include "program/sourceline.h"
 #include "wintk/msgbox.h"
 #include "wintk/safefile.h"
@@ -22,6 +28,8 @@ namespace {
 
 const char* const g_szMemoryFile = "memory.txt";
 const char* const g_szSettingsFile = "settings.txt";
+const char* const g_szHistoryFile = "history.txt";
+const char* const g_szLockFile = "memory.lock";
 // The program listing's text limit: a longer listing was never ours.
 constexpr std::size_t MAX_LISTING_CHARS = 500000;
 
@@ -52,14 +60,19 @@ unsigned MakeFolders(const std::string& sFolder)
 
 // 1 with the contents; 0 with errno when missing or unreadable. Reading
 // stops one byte past the limit, which is enough to call the file too long.
-unsigned ReadWhole(const std::string& sPath, std::string& sData)
+unsigned ReadWhole(const std::string& sPath, std::string& sData, std::size_t nLimit = MAX_STATE_BYTES)
 {
+    struct stat st;
+    if (stat(sPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return 0;
+    }
     std::FILE* fp = std::fopen(sPath.c_str(), "rb");
     if (!fp) return 0;
     sData.clear();
     char aBuffer[16384];
     std::size_t n;
-    while (sData.size() <= MAX_STATE_BYTES && (n = std::fread(aBuffer, 1, sizeof aBuffer, fp)) > 0)
+    while (sData.size() <= nLimit && (n = std::fread(aBuffer, 1, sizeof aBuffer, fp)) > 0)
         sData.append(aBuffer, n);
     unsigned bOk = !std::ferror(fp);
     if (!bOk) errno = EIO;
@@ -72,9 +85,37 @@ unsigned DictContains(void* pContext, const char* szKey)
     return static_cast<cInstrDict*>(pContext)->Contains(szKey);
 }
 
+// The first free name of path.bad, path.bad.1, path.bad.2...: an earlier
+// damaged file stays.
+std::string FreeBadName(const std::string& sPath)
+{
+    std::string sBad = sPath + ".bad";
+    struct stat st;
+    for (unsigned n = 1; lstat(sBad.c_str(), &st) == 0 && n < 1000; ++n) sBad = sPath + ".bad." + std::to_string(n);
+    return sBad;
+}
+
+// The safe writer's temporaries of our files ("memory.txt.Ab12Cd") that a
+// kill during a save left behind.
+void RemoveLeftovers(const std::string& sFolder)
+{
+    DIR* pDir = opendir(sFolder.c_str());
+    if (!pDir) return;
+    while (dirent* pEntry = readdir(pDir)) {
+        const std::string sName = pEntry->d_name;
+        for (const char* szFile : {g_szMemoryFile, g_szHistoryFile, g_szSettingsFile}) {
+            const std::size_t n = std::strlen(szFile);
+            if (sName.size() != n + 7 || sName.compare(0, n, szFile) != 0 || sName[n] != '.') continue;
+            if (sName.compare(n + 1, 3, "bad") == 0) continue;
+            std::remove((sFolder + "/" + sName).c_str());
+        }
+    }
+    closedir(pDir);
+}
+
 }  // namespace
 
-void cVantel::CaptureState(sCalcState& r) const
+unsigned cVantel::CaptureState(sCalcState& r) const
 {
     r.dX = m_dX;
     r.dY = m_dY;
@@ -95,6 +136,9 @@ void cVantel::CaptureState(sCalcState& r) const
 
     unsigned nReported = 0, nCopied = 0;
     char* szText = ListingCopyText(m_pProgList, nReported, nCopied);
+    // Cancel at the memory question: a program without its comments would
+    // be a loss, so there is nothing to keep.
+    if (m_pProgList && !szText) return 0;
     std::string sText(szText ? szText : "", szText ? nCopied : 0);
     delete[] szText;
     if (sText.empty()) {
@@ -103,7 +147,7 @@ void cVantel::CaptureState(sCalcState& r) const
             const ProgLine& rLine = m_aProgLine[k];
             r.aProgram.push_back(std::string(rLine.szMnemonic) + (rLine.szOperand[0] ? " " : "") + rLine.szOperand);
         }
-        return;
+        return 1;
     }
     // Every listing line after "00", the R/S lines at the end included, so
     // that the program comes back line for line.
@@ -114,6 +158,7 @@ void cVantel::CaptureState(sCalcState& r) const
         std::string sLine = sText.substr(nStart, (nPos == std::string::npos ? sText.size() : nPos) - nStart);
         r.aProgram.push_back(CutUtf8(sLine.size() > 3 ? sLine.substr(3) : std::string(), MAX_SOURCE_CHARS));
     }
+    return 1;
 }
 
 unsigned cVantel::ApplyState(const sCalcState& r)
@@ -198,17 +243,68 @@ unsigned cVantel::ApplyState(const sCalcState& r)
     return 1;
 }
 
-unsigned cVantel::SaveMemory()
+unsigned cVantel::LockMemory()
 {
-    m_bMemorySaved = 1;
+    if (m_nMemoryLockFd >= 0) return 1;
+    if (!MakeFolders(StateFolder())) return 0;
+    const std::string sPath = StatePath(g_szLockFile);
+    int fd = open(sPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return 0;
+    // The kernel lets go of the lock when its owner ends, however it ends,
+    // so a killed calculator's lock is taken over.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        m_bMemoryRefused = 1;
+        return 0;
+    }
+    // Who holds it, for the curious.
+    const std::string sPid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) == 0 && write(fd, sPid.data(), sPid.size()) < 0) {
+        // the number is only a note; the lock is what counts
+    }
+    m_nMemoryLockFd = fd;
+    m_bMemoryRefused = 0;
+    return 1;
+}
+
+void cVantel::UnlockMemory()
+{
+    if (m_nMemoryLockFd < 0) return;
+    close(m_nMemoryLockFd);
+    m_nMemoryLockFd = -1;
+}
+
+unsigned cVantel::SaveMemory(unsigned bQuiet)
+{
+    if (!bQuiet) m_bMemorySaved = 1;
+    m_bSaveDue = 0;
     if (!m_bKeepMemory) return 1;
+    // Another calculator keeps this memory: it is not ours to write, not
+    // even once that one has ended (this session began from an older one).
+    if (m_bMemoryRefused || (!LockMemory() && m_bMemoryRefused)) return 1;
     sCalcState st;
-    CaptureState(st);
-    const std::string sText = WriteStateText(st);
     const std::string sPath = StatePath(g_szMemoryFile);
     errno = 0;
-    if (MakeFolders(StateFolder()) && WriteFileSafely(sPath.c_str(), sText.data(), sText.size())) return 1;
-    int nError = errno;
+    int nError = 0;
+    if (!CaptureState(st)) {
+        nError = ENOMEM;
+    } else {
+        const std::string sText = WriteStateText(st);
+        const std::string sHistory = m_pHistory ? m_pHistory->Write() : std::string();
+        const std::string sHistoryPath = StatePath(g_szHistoryFile);
+        if (MakeFolders(StateFolder()) && WriteFileSafely(sPath.c_str(), sText.data(), sText.size())) {
+            // The history is a help, not the memory: without one there is
+            // nothing to keep, and a failure to keep it is said as well.
+            if (!m_pHistory || (!m_pHistory->CanUndo() && !m_pHistory->CanRedo())) {
+                std::remove(sHistoryPath.c_str());
+                return 1;
+            }
+            if (WriteFileSafely(sHistoryPath.c_str(), sHistory.data(), sHistory.size())) return 1;
+        }
+        nError = errno;
+    }
+    if (bQuiet && m_bAutoSaveFailSaid) return 0;
+    if (bQuiet) m_bAutoSaveFailSaid = 1;
     MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP,
                 "Could not keep the calculator's memory in\n %s\n(%s).",
                 sPath.c_str(), nError ? std::strerror(nError) : "write failed");
@@ -218,19 +314,44 @@ unsigned cVantel::SaveMemory()
 void cVantel::RestoreMemory()
 {
     if (!m_bKeepMemory) return;
+    // The one calculator that keeps the memory tidies up after a kill.
+    if (LockMemory()) RemoveLeftovers(StateFolder());
     const std::string sPath = StatePath(g_szMemoryFile);
     std::string sData, sWhy;
     sCalcState st;
     if (!ReadWhole(sPath, sData)) {
         if (errno == ENOENT) return;   // first start: the start state
-        sWhy = std::strerror(errno);
+        sWhy = errno == EISDIR ? "it is a folder, not a file" : std::strerror(errno);
     } else if (ReadStateText(sData.data(), sData.size(), st, sWhy)) {
-        if (ApplyState(st)) return;
+        if (ApplyState(st)) {
+            // The undo history that goes with it; a damaged one is set aside
+            // and Undo starts empty, the memory itself being fine.
+            const std::string sHistoryPath = StatePath(g_szHistoryFile);
+            std::string sHistory, sHistoryWhy;
+            if (ReadWhole(sHistoryPath, sHistory, cUndoHistory::kMaxBytes * 4) &&
+                !History().Read(sHistory.data(), sHistory.size(), sHistoryWhy)) {
+                History().Clear();
+                const std::string sBad = FreeBadName(sHistoryPath);
+                const unsigned bKept = !m_bMemoryRefused && std::rename(sHistoryPath.c_str(), sBad.c_str()) == 0;
+                WaitUntilOnScreen();
+                MessageBoxF(this, nullptr, MB_OK | MB_ICONEXCLAMATION,
+                            "The undo steps of the last session could not be read\n(%s).\n"
+                            "The memory is back; Undo starts empty.%s%s",
+                            sHistoryWhy.c_str(), bKept ? "\nThe file is kept as\n " : "", bKept ? sBad.c_str() : "");
+            }
+            return;
+        }
         sWhy = "its program does not fit program memory";
     }
-    // Set aside, so the next start is clean and the user still has it.
-    const std::string sBad = sPath + ".bad";
-    unsigned bKept = std::rename(sPath.c_str(), sBad.c_str()) == 0;
+    // Set aside, so the next start is clean and the user still has it. A
+    // second calculator leaves the file to the one that keeps it.
+    unsigned bKept = 0;
+    std::string sBad;
+    if (!m_bMemoryRefused) {
+        sBad = FreeBadName(sPath);
+        bKept = std::rename(sPath.c_str(), sBad.c_str()) == 0;
+    }
+    WaitUntilOnScreen();
     MessageBoxF(this, nullptr, MB_OK | MB_ICONEXCLAMATION,
                 "The calculator's memory from the last session could not be read\n(%s).\n"
                 "The calculator starts clean.%s%s",
@@ -259,7 +380,10 @@ void cVantel::SetKeepMemory(unsigned bKeep)
                     sPath.c_str(), nError ? std::strerror(nError) : "write failed");
     }
     // Not keeping means not keeping what was kept either.
-    if (!bKeep) std::remove(StatePath(g_szMemoryFile).c_str());
+    if (!bKeep && !m_bMemoryRefused) {
+        std::remove(StatePath(g_szMemoryFile).c_str());
+        std::remove(StatePath(g_szHistoryFile).c_str());
+    }
 }
 
 unsigned cVantel::ClearMemory()
@@ -268,11 +392,11 @@ unsigned cVantel::ClearMemory()
                     "Clear the stack, the registers and program memory,\n"
                     "and set FIX 2 and DEG as at the first start?") != IDYES)
         return 0;
-    KeepProgramForUndo();
     sCalcState st;   // the start state
     for (unsigned k = 1; k < PROG_LINES; ++k) st.aProgram.push_back("R/S");
     ApplyState(st);
-    std::remove(StatePath(g_szMemoryFile).c_str());
+    // The cleared memory is what is kept from now on, with the step that
+    // can take it back.
     PaintDisplay();
     return 1;
 }

@@ -31,7 +31,6 @@ unsigned cVantel::NewProgram()
 {
     // Clearing a modified program without asking would lose the user's work.
     if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
-    KeepProgramForUndo();
     ClearProgram();
     EndEntry();
     m_szKeystrokes[0] = '\0';
@@ -42,14 +41,7 @@ unsigned cVantel::NewProgram()
 unsigned cVantel::OpenProgram()
 {
     if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
-    // Kept before the dialog puts the new name in place; a cancelled
-    // dialog replaces nothing, so what was kept before stays.
-    std::shared_ptr<sKeptProgram> pEarlier = m_pKeptProgram;
-    KeepProgramForUndo();
-    if (!FileDialog(1, m_szFileName, g_szProgramFilter, &m_nFileFilter)) {
-        m_pKeptProgram = pEarlier;
-        return 0;
-    }
+    if (!FileDialog(1, m_szFileName, g_szProgramFilter, &m_nFileFilter)) return 0;
     if (!LoadProgram(m_szFileName)) {
         m_szFileName[0] = '\0';
         UpdateFileNameStatus();

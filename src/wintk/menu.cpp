@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include "wintk/basewindow.h"
 
 namespace {
@@ -72,6 +73,21 @@ cMenu::cMenu(unsigned bBar) : m_pImpl(new (std::nothrow) sMenuImpl)
         delete m_pImpl;
         m_pImpl = nullptr;
         return;
+    }
+    if (QMenuBar* pBar = m_pImpl->pBar) {
+        // A popup closed with Escape, or a lone Alt, leaves the bar holding
+        // the keyboard, where letters open menus. The window takes the keys
+        // back at once; Alt+letter reaches the bar without its focus.
+        pBar->installEventFilter(new cEventHook(pBar, QEvent::FocusIn, [this] {
+            QTimer::singleShot(0, m_pImpl->pBar, [this] {
+                QMenuBar* p = m_pImpl->pBar;
+                if (!p || !p->hasFocus() || AnyPopupOpen()) return;
+                if (cBaseWindow* pOwner = Owner())
+                    pOwner->SetFocus();
+                else
+                    p->clearFocus();
+            });
+        }));
     }
     if (m_pImpl->pMenu) {
         QObject::connect(m_pImpl->pMenu, &QMenu::aboutToShow, m_pImpl->pMenu, [this] {
@@ -249,6 +265,15 @@ const char* cMenu::ItemText(unsigned nId) const
 {
     sEntry* p = FindEntry(m_pImpl, nId);
     return p ? p->sText.c_str() : "";
+}
+
+unsigned cMenu::SetItemText(unsigned nId, const char* szText)
+{
+    sEntry* p = FindEntry(m_pImpl, nId);
+    if (!p) return 0;
+    p->sText = szText ? szText : "";
+    p->pAction->setText(MenuText(szText));
+    return 1;
 }
 
 unsigned cMenu::ItemCount() const { return m_pImpl ? (unsigned)m_pImpl->aEntries.size() : 0; }

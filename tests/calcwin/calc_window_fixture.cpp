@@ -30,16 +30,17 @@ void cCalcWindowTest::TearDown()
     ResetQuit();
 }
 
+// Through the window's key path, as the keypad and the keyboard deliver them.
 void cCalcWindowTest::Press(unsigned nKey)
 {
     KeyRecord rec{nKey, 1};
-    m_pCalc->OnKey(&rec);
+    m_pCalc->UserKey(&rec);
 }
 
 void cCalcWindowTest::Release(unsigned nKey)
 {
     KeyRecord rec{nKey, 0};
-    m_pCalc->OnKey(&rec);
+    m_pCalc->UserKey(&rec);
 }
 
 void cCalcWindowTest::Tap(unsigned nKey)

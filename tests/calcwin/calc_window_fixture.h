@@ -41,7 +41,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Key records straight to OnKey.
+    // Key records through the window's key path (the keypad's).
     void Press(unsigned nKey);
     void Release(unsigned nKey);
     void Tap(unsigned nKey);

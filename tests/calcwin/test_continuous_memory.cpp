@@ -253,6 +253,7 @@ TEST_F(Memory, EveryWayOutKeepsIt)
 TEST_F(Memory, AWriteFailureIsSaidAndTheExitStillHappens)
 {
     // A file where the folder has to be.
+    fs::remove_all(StateDir());
     WriteFileText(StateDir(), "in the way");
     m_Platform.AnswerMessageBox(IDOK);
     m_pCalc->OnCommand(CMD_EXIT, 0);
@@ -311,10 +312,14 @@ TEST_F(Memory, ClearMemoryGoesBackToTheFirstStart)
     m_Platform.AnswerMessageBox(IDYES);
     ASSERT_NE(m_pCalc->GetMenu()->Activate(CMD_CLEAR_MEMORY), 0u);
     EXPECT_EQ(Difference(Seen(*m_pCalc), fresh), "none");
-    EXPECT_FALSE(fs::exists(MemoryFile()));
-    // The program it cleared can still be brought back.
+    // What is kept from now on is the cleared memory.
+    m_pCalc->SaveIfDue();
+    EXPECT_NE(ReadFileText(MemoryFile()).find("\nreg 7 0\n"), std::string::npos);
+    // Clear Memory is a step like any other: Undo takes all of it back.
     m_pCalc->OnCommand(CMD_UNDO, 0);
     EXPECT_STREQ(m_pCalc->m_aProgLine[1].szMnemonic, "x<>y");
+    EXPECT_EQ(m_pCalc->m_adReg[7], 5);
+    EXPECT_EQ(m_pCalc->m_nDigits, 5u);
     m_Platform.VerifyAllAnswersUsed();
     m_pCalc->m_bModified = 0;
 }

@@ -311,7 +311,8 @@ TEST_F(KeypadTips, KeysTellTheirKeyboardCharacter)
         char cTyped;   // typing it acts as the key: checked through the pending prefix or last op
         const char* szKeystrokes;
     } aCases[] = {{K_STO, "Keyboard: s", 's', "STO "}, {K_F, "Keyboard: f", 'f', "f "},
-                  {K_RCL, "Keyboard: r", 'r', "RCL "}, {K_G, "Keyboard: g", 'g', "g "}};
+                  {K_RCL, "Keyboard: r", 'r', "RCL "}, {K_G, "Keyboard: g", 'g', "g "},
+                  {K_GSB, "Keyboard: b", 'b', "GSB "}, {K_GTO, "Keyboard: j", 'j', "GTO "}};
     for (auto& c : aCases) {
         int x, y;
         KeyCentre(c.nKey, x, y);
@@ -324,10 +325,16 @@ TEST_F(KeypadTips, KeysTellTheirKeyboardCharacter)
     const sRect* p = pPad->SwitchRectOf(1);
     ASSERT_EQ(pPad->ToolTipAt(p->left + 2, p->top + 2, sz, sizeof sz), 1u);
     EXPECT_STREQ(sz, "Keyboard: m");
-    int x, y;
-    KeyCentre(K_GSB, x, y);
-    EXPECT_EQ(pPad->ToolTipAt(x, y, sz, sizeof sz), 0u);   // no character
     EXPECT_EQ(pPad->ToolTipAt(2, 2, sz, sizeof sz), 0u);   // the bezel
+    // Sum+ acts at once: a is the key, in either case.
+    int x, y;
+    KeyCentre(K_SUM, x, y);
+    ASSERT_EQ(pPad->ToolTipAt(x, y, sz, sizeof sz), 1u);
+    EXPECT_STREQ(sz, "Keyboard: a");
+    TypeKey(0, "7");
+    TypeKey(0, "A");
+    EXPECT_STREQ(m_pCalc->m_szLastOp, "Sum+");
+    EXPECT_EQ(m_pCalc->m_adReg[STAT_SUMX], 7);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Edit > Undo brings back the program memory that CLEAR PRGM, New or Open
-// replaced, comments, file name and all, marked as changed.
+// replaced, comments, file name, changed mark and all.
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -108,31 +108,37 @@ TEST_F(UndoProgram, NewCanBeUndoneWithCommentsAndFileName)
     Undo();
     EXPECT_TRUE(ProgramOf(*m_pCalc) == loaded) << ProgramOf(*m_pCalc).sListing;
     EXPECT_EQ(ProgramOf(*m_pCalc).sStatus, "filename: " + sPath);
-    EXPECT_EQ(m_pCalc->m_bModified, 1u);
+    // As it was: unchanged since it was read.
+    EXPECT_EQ(m_pCalc->m_bModified, 0u);
     // Saved, it is the file as it was.
     m_pCalc->OnCommand(CMD_SAVE, 0);
     EXPECT_EQ(ReadFileText(sPath), "; area\nLBL 1\n  x^2   ; square\n\npi\n*\nRTN\n");
     EXPECT_EQ(m_pCalc->m_bModified, 0u);
 }
 
-TEST_F(UndoProgram, OpenCanBeUndoneAndUndoAgainGoesBack)
+TEST_F(UndoProgram, OpenCanBeUndoneAndRedoneAndTheMenuNamesIt)
 {
     KeyProgram("2 x<>y");
     const sProgram keyed = ProgramOf(*m_pCalc);
     m_Platform.AnswerMessageBox(IDNO);   // "Save current changes in UNTITLED?"
     OpenFile("other.txt", "LBL 2\nRTN\n");
     const sProgram opened = ProgramOf(*m_pCalc);
+    cMenu* pEdit = m_pCalc->GetMenu()->SubMenu(1);
+    m_pCalc->OnInitMenuPopup(pEdit, 1);
+    EXPECT_STREQ(pEdit->ItemText(CMD_UNDO), "&Undo Open\tCtrl+Z");
     Undo();
     EXPECT_TRUE(ProgramOf(*m_pCalc) == keyed);
     EXPECT_EQ(m_pCalc->m_bModified, 1u);
-    // The undo replaced the opened program: it can come back in turn.
-    Undo();
+    // The opened program comes back with Redo.
+    m_pCalc->OnInitMenuPopup(pEdit, 1);
+    EXPECT_STREQ(pEdit->ItemText(CMD_REDO), "&Redo Open\tCtrl+Shift+Z");
+    ASSERT_EQ(pEdit->Activate(CMD_REDO), 1u);
     EXPECT_EQ(ProgramOf(*m_pCalc).sRecords, opened.sRecords);
     EXPECT_EQ(ProgramOf(*m_pCalc).sListing, opened.sListing);
     EXPECT_EQ(ProgramOf(*m_pCalc).sStatus, opened.sStatus);
     EXPECT_EQ(ProgramOf(*m_pCalc).nCurLine, opened.nCurLine);
     EXPECT_TRUE(ProgramOf(*m_pCalc) == opened);
-    EXPECT_EQ(m_pCalc->m_bModified, 1u);
+    EXPECT_EQ(m_pCalc->m_bModified, 0u);
     m_Platform.VerifyAllAnswersUsed();
 }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Starts the real program on a virtual X display, dismisses the welcome
 # picture, keys and runs a program with a PAUSE and checks the screen during
-# the pause, keys 2 ENTER 3 + on the keyboard, closes the window with Ctrl+E and expects exit code 0, no warning
+# the pause, opens a menu, closes it with Escape and types 5 (which must reach
+# the calculator), keys 2 ENTER 3 + on the keyboard, closes the window with Ctrl+E and expects exit code 0, no warning
 # printed by the program and the memory kept with 5 in X. Keys are sent through the X test extension with
 # Python's ctypes (no extra packages). With a third argument the screenshot
 # of the calculator is kept at that path.
@@ -137,8 +138,23 @@ if ! "$pil" "$work/xrow.py" same "$work/pause.png" "$work/seven.png" ||
 fi
 # The program goes again (f CHS in program mode), so closing asks nothing.
 python3 "$work/keys.py" m f n m || exit 1
+# A menu opened and closed with Escape gives the keys back: 5 typed after it
+# shows in X as 5 typed without it.
+python3 "$work/keys.py" @150,110 c 5 || exit 1
+sleep 0.3
+"$pil" "$work/xrow.py" grab "$work/five.png" || exit 1
+python3 "$work/keys.py" c Alt_L+f || exit 1
+sleep 0.4
+python3 "$work/keys.py" Escape 5 || exit 1
+sleep 0.3
+"$pil" "$work/xrow.py" grab "$work/menu-five.png" || exit 1
+if ! "$pil" "$work/xrow.py" same "$work/five.png" "$work/menu-five.png"; then
+    echo "5 typed after a menu closed with Escape did not reach the calculator" >&2
+    [ -n "$shot" ] && cp "$work/menu-five.png" "${shot%.png}-menu.png"
+    exit 1
+fi
 # The pointer over the display (no key there), then the keys.
-python3 "$work/keys.py" @150,110 2 Return 3 KP_Add || exit 1
+python3 "$work/keys.py" @150,110 c 2 Return 3 KP_Add || exit 1
 sleep 0.5
 if [ -n "$shot" ] && command -v import >/dev/null; then
     # The window sits at the top-left corner of the black root window.
@@ -173,4 +189,4 @@ if ! grep -qx 'x 5' "$XDG_STATE_HOME/vantel/memory.txt" 2>/dev/null; then
     cat "$XDG_STATE_HOME/vantel/memory.txt" >&2
     exit 1
 fi
-echo "vantel ran on Xvfb, showed the value of a PAUSE while it waited, took 2 ENTER 3 + and closed cleanly, keeping its memory"
+echo "vantel ran on Xvfb, showed the value of a PAUSE while it waited, took 5 after a menu closed with Escape, took 2 ENTER 3 + and closed cleanly, keeping its memory"
