@@ -136,6 +136,12 @@ const sPasteCase g_aPastes[] = {
     {"12\xE2\x80\xAF" "345", "de", 12345},     // narrow no-break space
     {"0.1", "de", 0.1},                        // a lone point in a comma locale
     {"2,5", "en", 2.5},                        // a lone comma that groups nothing
+    // One separator before three digits: the locale's decimal one is decimal,
+    // the other groups.
+    {"1.234", "en", 1.234},
+    {"1,234", "en", 1234},
+    {"1,234", "de", 1.234},
+    {"1.234", "de", 1234},
     {"\xE2\x88\x92" "2.5", "en", -2.5},        // Unicode minus
     {"  42 \n", "en", 42},
     {"\t+7E-2\r\n", "en", 0.07},

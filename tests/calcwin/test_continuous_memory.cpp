@@ -392,6 +392,11 @@ const sDamage g_aDamage[] = {
     // Comments beyond what the listing can hold, in a file short of the size limit.
     {"ListingOverflow", [](const std::string& s) { return WithProgram(s, 6000, "; " + std::string(90, 'c')); },
      "does not fit program memory"},
+    // 5147 comment lines list in 499263 characters; the 98 R/S lines that fill
+    // the empty memory take the listing past 500000.
+    {"ListingOverflowByTheRunStopFill",
+     [](const std::string& s) { return WithProgram(s, 5147, "; " + std::string(90, 'c')); },
+     "does not fit program memory"},
     {"FewerProgramLinesThanSaid", [](const std::string& s) { return Replace(s, "\nprogram 98\n", "\nprogram 99\n"); },
      "cut short"},
 };

@@ -97,6 +97,10 @@ TEST_F(MainWindow, LettersAndSpaceAreTheKeysWithoutACharacter)
         {"f", "f ", ""},       {"G", "g ", ""},      {"s", "STO ", ""},  {"R", "RCL ", ""},
         {"n", "", "CHS"},      {"x", "", "x<>y"},    {"d", "", "Rolldown"}, {"c", "", "CLX"},
         {"t", "", "SST"},      {" ", "", "R/S"},     {"f 1", "", "INT"},
+        // Either letter case.
+        {"F", "f ", ""},       {"g", "g ", ""},      {"S", "STO ", ""},  {"r", "RCL ", ""},
+        {"N", "", "CHS"},      {"X", "", "x<>y"},    {"D", "", "Rolldown"}, {"C", "", "CLX"},
+        {"T", "", "SST"},
     };
     for (auto& c : aCases) {
         m_pCalc->m_szLastOp[0] = 0;
@@ -132,6 +136,10 @@ TEST_F(MainWindow, LettersMoveTheSwitchesAndTheirKnobs)
     TypeKey(Qt::Key_O, "o");
     EXPECT_EQ(m_pCalc->m_bShowStack, 0u);
     EXPECT_EQ(pPad->SwitchPosition(0), 0);
+    TypeKey(Qt::Key_O, "O");
+    EXPECT_EQ(m_pCalc->m_bShowStack, 1u);
+    TypeKey(Qt::Key_O, "o");
+    EXPECT_EQ(m_pCalc->m_bShowStack, 0u);
     // A switch moved by hand and then by key stays in step.
     const sRect* p = pPad->SwitchRectOf(0);
     MouseDown(p->right - 3, p->top + 5);
@@ -174,6 +182,28 @@ TEST_F(MainWindow, BackspaceTakesBackTheLastKeyedCharacter)
     Back();
     Back();
     EXPECT_STREQ(m_pCalc->m_szDisplay, " 3.");
+    // An exponent ending in 0 still has a digit to give back.
+    Keys("EEX 1 0");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 3e10);
+    Back();
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 3e1);
+    Back();
+    Back();
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 3.");
+    // While a prefix waits it is rejected: the entry and the prefix stay.
+    for (const char* szPrefix : {"STO", "f", "GTO"}) {
+        Keys(szPrefix);
+        std::string sPending = m_pCalc->m_szKeystrokes;
+        m_Platform.ClearCalls();
+        Back();
+        EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_REJECT}) << szPrefix;
+        EXPECT_STREQ(m_pCalc->m_szDisplay, " 3.") << szPrefix;
+        EXPECT_EQ(m_pCalc->m_szKeystrokes, sPending) << szPrefix;
+        TypeKey(Qt::Key_Return, "\r");   // ENTER cancels f; the others run ENTER
+        Keys("CLX 3");
+    }
+    Keys("STO 5");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_adReg[5], 3);
     // Outside entry it is rejected as before.
     Keys("ENTER");
     m_Platform.ClearCalls();
