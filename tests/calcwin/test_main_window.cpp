@@ -19,6 +19,7 @@
 #include "calcwin/keytable.h"
 #include "graph/kurvo.h"
 #include "support/pdf_text.h"
+#include "wintk/accel.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
 #include "wintk/menu.h"
@@ -53,16 +54,44 @@ TEST_F(MainWindow, StartsWithOnlyTheKeypadBetweenTheBars)
     EXPECT_STREQ(m_pCalc->m_szX, "+0.00");
 }
 
-TEST_F(MainWindow, MenuItemsCarryTheirTexts)
+// What a menu item says is what the keyboard does: the shortcut shown after
+// its tab runs that very item's command, and every item has an access key.
+TEST_F(MainWindow, MenuItemsShowShortcutsThatRunThemAndAnAccessKey)
 {
-    cMenu* pMenu = m_pCalc->GetMenu();
-    struct {
-        unsigned nId;
-        const char* szText;
-    } aItems[] = {{CMD_NEW, "&New\tCtrl+N"}, {CMD_SAVE_AS, "Save &As..."}, {CMD_EXIT, "E&xit\tCtrl+E"},
-                  {CMD_DELETE, "&Delete\tDel"}, {CMD_HIGHLIGHT, "Repair &Highlight"},
-                  {CMD_OPTIONS, "&Options..."}, {CMD_ABOUT, "&About Vantel..."}};
-    for (auto& r : aItems) EXPECT_STREQ(pMenu->ItemText(r.nId), r.szText) << r.nId;
+    cMenu* pBar = m_pCalc->GetMenu();
+    ASSERT_NE(m_pCalc->m_hAccel, nullptr);
+    // "Ctrl+Shift+C" as the accelerator table holds it.
+    auto Parse = [](const QString& s, unsigned& rnKey, unsigned& rnMods) {
+        rnMods = KMOD_NONE;
+        const QStringList aParts = s.split('+');
+        for (int i = 0; i + 1 < aParts.size(); ++i)
+            rnMods |= aParts[i] == "Ctrl" ? KMOD_CONTROL : aParts[i] == "Shift" ? KMOD_SHIFT : KMOD_ALT;
+        const QString sKey = aParts.last();
+        rnKey = sKey == "Del" ? VK_DELETE : sKey.size() == 1 ? (unsigned)sKey[0].toUpper().unicode() : 0u;
+    };
+    unsigned nShortcuts = 0;
+    for (unsigned i = 0; i < pBar->ItemCount(); ++i) {
+        cMenu* pPopup = pBar->SubMenu(i);
+        ASSERT_NE(pPopup, nullptr);
+        QMenu* pQMenu = qobject_cast<QMenu*>(pPopup->Handle());
+        ASSERT_NE(pQMenu, nullptr);
+        for (QAction* pAction : pQMenu->actions()) {
+            if (pAction->isSeparator()) continue;
+            const QString sText = pAction->text();
+            const int nAmp = sText.indexOf('&');
+            EXPECT_TRUE(nAmp >= 0 && nAmp + 1 < sText.size() && sText[nAmp + 1] != '\t')
+                << sText.toStdString() << " has no access key";
+            const int nTab = sText.indexOf('\t');
+            if (nTab < 0) continue;
+            unsigned nKey = 0, nMods = 0;
+            Parse(sText.mid(nTab + 1), nKey, nMods);
+            const unsigned nCommand = m_pCalc->m_hAccel->Lookup(nKey, nMods);
+            EXPECT_NE(nCommand, 0u) << sText.toStdString() << ": the shortcut does nothing";
+            EXPECT_EQ(QString::fromUtf8(pBar->ItemText(nCommand)), sText) << "its shortcut runs another item";
+            ++nShortcuts;
+        }
+    }
+    EXPECT_GT(nShortcuts, 0u);
 }
 
 TEST_F(MainWindow, TypedCharactersPressAndReleaseTheirKeys)
@@ -617,7 +646,10 @@ TEST_F(MainWindow, ProgramSwitchMovedDuringARunThatEndsByItselfTakesEffect)
     Press(SW_PRGM);
     Keys("GTO . 0 0");
     unsigned bRunning = 0;
-    QTimer::singleShot(0, [&] {
+    // The context ends with the test: a run loop that never looks at its
+    // events leaves an unfired timer, not one that fires into a later test.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
         bRunning = m_pCalc->m_bRunning;
         Release(SW_PRGM);
     });
