@@ -10,8 +10,8 @@
 #
 # Table (tools/mutants.tsv): one mutant per line, five tab-separated fields
 #   file  text-to-find  replacement  gtest-filter  behaviour it breaks
-# The text must occur exactly once in the file. "\t" and "\n" in the text
-# and the replacement stand for a tab and a line end. Lines starting with #
+# The text must occur exactly once in the file. "\t", "\n" and "\\" in the
+# text and the replacement stand for a tab, a line end and a backslash. Lines starting with #
 # are comments.
 #
 # The copy and its build live in ${VANTEL_MUTANT_DIR:-/tmp/vantel-mutants-$USER};
@@ -38,13 +38,18 @@ tar -C "$root" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$src" -xp
 echo "== building the unchanged copy"
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 2
 cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; exit 2; }
+# A failure without a mutant would make every mutant look caught.
+echo "== running the suite on the unchanged copy"
+QT_QPA_PLATFORM=offscreen "$build/vantel_tests" >"$work/test.log" 2>&1 ||
+  { grep -E '^\[  FAILED' "$work/test.log" | head -20; echo "the unchanged copy fails its tests"; exit 2; }
 
 # One mutant: apply (mode apply) or take out (mode restore).
 mutate() {
   python3 - "$@" <<'PY'
 import sys
 mode, path, find, repl = sys.argv[1:5]
-unescape = lambda s: s.replace("\\t", "\t").replace("\\n", "\n")
+import re
+unescape = lambda s: re.sub(r"\\([\\tn])", lambda m: {"t": "\t", "n": "\n", "\\": "\\"}[m.group(1)], s)
 find, repl = unescape(find), unescape(repl)
 backup = path + ".unmutated"
 if mode == "restore":
@@ -78,13 +83,19 @@ while IFS=$'\t' read -r file find repl filter what; do
   if ! cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1; then
     echo "NOBUILD $label"
     bad=$((bad + 1))
-  elif QT_QPA_PLATFORM=offscreen timeout 600 "$build/vantel_tests" --gtest_filter="$filter" \
-         >"$work/test.log" 2>&1; then
-    echo "SURVIVE $label"
-    survivors+=("$label   [$find -> $repl]")
   else
-    echo "caught  $label"
-    caught=$((caught + 1))
+    # A mutant that keeps a program running for ever hangs its test: as
+    # under ctest, a test that does not end in its time fails.
+    QT_QPA_PLATFORM=offscreen timeout "${VANTEL_MUTANT_TIMEOUT:-120}" "$build/vantel_tests" \
+      --gtest_filter="$filter" >"$work/test.log" 2>&1
+    rc=$?
+    if [ $rc -eq 0 ]; then
+      echo "SURVIVE $label"
+      survivors+=("$label   [$find -> $repl]")
+    else
+      [ $rc -eq 124 ] && echo "caught  $label (timed out)" || echo "caught  $label"
+      caught=$((caught + 1))
+    fi
   fi
   mutate restore "$src/$file" "" ""
 done <"$table"

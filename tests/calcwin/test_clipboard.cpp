@@ -142,6 +142,7 @@ const sPasteCase g_aPastes[] = {
     {"1,234", "en", 1234},
     {"1,234", "de", 1.234},
     {"1.234", "de", 1234},
+    {"1,2345", "en", 1.2345},                  // four digits are no group
     {"\xE2\x88\x92" "2.5", "en", -2.5},        // Unicode minus
     {"  42 \n", "en", 42},
     {"\t+7E-2\r\n", "en", 0.07},

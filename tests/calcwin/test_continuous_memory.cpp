@@ -1,6 +1,7 @@
 // The calculator's memory between sessions: kept on the way out, found again
 // at the next start, and a damaged file set aside without harm. Each test
 // runs in an empty state folder of its own (tests/support/test_main.cpp).
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -189,12 +190,31 @@ const sStateCase g_aStates[] = {
          c.OpGrd(0);
          for (unsigned k = 0; k <= REG_LIST_LASTX; ++k) c.RewriteRegLine(k);
      }},
+    {"line ends in the file name",
+     [](cVantel& c, cScriptedPlatform&) {
+         std::snprintf(c.m_szFileName, sizeof c.m_szFileName, "/tmp/a\rb\nc\\r.txt");
+         c.UpdateFileNameStatus();
+     }},
 };
 
+// "long program" is LongProgram.
+std::string StateCaseName(const std::string& s)
+{
+    std::string sName;
+    bool bUpper = true;
+    for (char ch : s) {
+        if (ch == ' ') {
+            bUpper = true;
+            continue;
+        }
+        sName += bUpper ? (char)std::toupper((unsigned char)ch) : ch;
+        bUpper = false;
+    }
+    return sName;
+}
+
 INSTANTIATE_TEST_SUITE_P(Calc, MemoryStates, ::testing::ValuesIn(g_aStates),
-                         [](const auto& info) { return std::string(info.param.szName) == "start" ? "Start"
-                                                       : std::string(info.param.szName) == "extremes" ? "Extremes"
-                                                                                                      : "LongProgram"; });
+                         [](const auto& info) { return StateCaseName(info.param.szName); });
 
 TEST_F(Memory, KeyedWorkIsKeptAsPlainVersionedText)
 {

@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         sLineCase{"NumberThenText", "2.5 x", g_szBadNumber, "", "", 0},
         sLineCase{"Indirect", "STO+ i", "", "STO+ i", "", 0},
         sLineCase{"NoIndirectForm", "FIX i", g_szBadOperand, "", "", 0},
+        sLineCase{"IndirectWithMoreLetters", "STO ix", g_szBadOperand, "", "", 0},
         sLineCase{"OperandWhereNoneIsAllowed", "x<>y 3", g_szBadOperand, "", "", 0},
         sLineCase{"ExtraText", "GTO 1 2", g_szBadOperand, "", "", 0},
         sLineCase{"LabelWithPoint", "LBL .1", g_szBadOperand, "", "", 0},
