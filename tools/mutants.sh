@@ -4,8 +4,9 @@
 # CI: run it before calling behavioural work done, and add a line to
 # tools/mutants.tsv whenever a fault escaped the suite.
 #
-#   bash tools/mutants.sh [-j N] [WORD]
-#     WORD  only the mutants whose line contains it (file, text or behaviour)
+#   bash tools/mutants.sh [-j N] [PATTERN]
+#     PATTERN  only the mutants whose table line matches this extended regular
+#              expression (file, text or behaviour), e.g. 'keypress|PAUSE'.
 #     -j N  build jobs (default 4)
 #
 # Table (tools/mutants.tsv): one mutant per line, five tab-separated fields
@@ -72,7 +73,7 @@ survivors=()
 while IFS=$'\t' read -r file find repl filter what; do
   case "$file" in ''|'#'*) continue ;; esac
   line="$file $find $repl $filter $what"
-  if [ -n "$only" ] && [[ "$line" != *"$only"* ]]; then continue; fi
+  if [ -n "$only" ] && ! [[ "$line" =~ $only ]]; then continue; fi
   total=$((total + 1))
   label="$file: $what"
   if ! mutate apply "$src/$file" "$find" "$repl"; then

@@ -223,9 +223,13 @@ TEST_F(Memory, KeyedWorkIsKeptAsPlainVersionedText)
     Release(SW_PRGM);
     Keys("x<>y");
     Press(SW_PRGM);
+    // A file name's line ends stay inside its line.
+    std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "/tmp/a\rb\nc\\r.txt");
     m_Platform.AnswerMessageBox(IDNO);   // keyed, so it asks to save first
     m_pCalc->OnCommand(CMD_EXIT, 0);
     const std::string sText = ReadFileText(MemoryFile());
+    EXPECT_NE(sText.find("\nfile /tmp/a\\rb\\nc\\\\r.txt\n"), std::string::npos) << sText.substr(0, 400);
+    EXPECT_EQ(sText.find('\r'), std::string::npos) << "a carriage return in the file";
     EXPECT_EQ(sText.rfind("vantel-memory 1\nx 0.6666666666666666\ny 5\n", 0), 0u) << sText;
     EXPECT_NE(sText.find("\nlastx 1.5\n"), std::string::npos);
     EXPECT_NE(sText.find("\nreg 13 1.5\n"), std::string::npos);

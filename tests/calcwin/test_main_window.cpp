@@ -87,7 +87,7 @@ TEST_F(MainWindow, MenuItemsShowShortcutsThatRunThemAndAnAccessKey)
             Parse(sText.mid(nTab + 1), nKey, nMods);
             const unsigned nCommand = m_pCalc->m_hAccel->Lookup(nKey, nMods);
             EXPECT_NE(nCommand, 0u) << sText.toStdString() << ": the shortcut does nothing";
-            EXPECT_EQ(QString::fromUtf8(pBar->ItemText(nCommand)), sText) << "its shortcut runs another item";
+            EXPECT_EQ(std::string(pBar->ItemText(nCommand)), sText.toStdString()) << "its shortcut runs another item";
             ++nShortcuts;
         }
     }
