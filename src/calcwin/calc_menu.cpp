@@ -37,7 +37,7 @@ cMenu* NewCalcMenu()
         p->AppendItem(CMD_HIGHLIGHT, "Repair &Highlight");
         p->AppendSeparator();
         p->AppendItem(CMD_COPY_X, "Copy &X\tCtrl+Shift+C");
-        p->AppendItem(CMD_PASTE_X, "Paste &to X\tCtrl+Shift+V");
+        p->AppendItem(CMD_PASTE_X, "Pa&ste to X\tCtrl+Shift+V");
         p->AppendSeparator();
         p->AppendItem(CMD_CLEAR_MEMORY, "Clear &Memory...");
     }
@@ -47,7 +47,7 @@ cMenu* NewCalcMenu()
         p->AppendItem(CMD_GRAPH, "&Graph");
         p->AppendItem(CMD_TAPE, "T&ape\tCtrl+T");
         p->AppendItem(CMD_COPY_TAPE, "&Copy Tape\tCtrl+Shift+T");
-        p->AppendItem(CMD_SAVE_TAPE, "Save Tape As...\tCtrl+Alt+T");
+        p->AppendItem(CMD_SAVE_TAPE, "Sa&ve Tape As...\tCtrl+Alt+T");
         p->AppendItem(CMD_CLEAR_TAPE, "C&lear Tape\tCtrl+Shift+K");
         p->AppendItem(CMD_OPTIONS, "&Options...");
     }

@@ -78,7 +78,7 @@ void cVantel::OnContextMenu(int xScreen, int yScreen)
     cMenu popup;
     if (!popup.IsValid()) return;
     popup.AppendItem(CMD_COPY_X, "Copy &X\tCtrl+Shift+C");
-    popup.AppendItem(CMD_PASTE_X, "Paste &to X\tCtrl+Shift+V");
+    popup.AppendItem(CMD_PASTE_X, "Pa&ste to X\tCtrl+Shift+V");
     popup.EnableItem(CMD_COPY_X, !m_bRunning);
     popup.EnableItem(CMD_PASTE_X, !m_bRunning && !m_bProgMode);
     popup.TrackPopupMenu(this, xScreen, yScreen);

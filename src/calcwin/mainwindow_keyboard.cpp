@@ -5,6 +5,7 @@
 #include "calcwin/buttonarray.h"
 #include "calcwin/keyboard.h"
 #include "calcwin/keytable.h"
+#include "engine/keynumbers.h"
 #include "engine/vantel.h"
 
 namespace {
@@ -13,12 +14,12 @@ struct sCharKey {
     unsigned nKey;
 };
 const sCharKey g_aCharKeys[] = {
-    {13, 11}, {'e', 13}, {'*', 23}, {'+', 19}, {'-', 15}, {'/', 27},
-    {'0', 28}, {'1', 24}, {'2', 25}, {'3', 26}, {'4', 20}, {'5', 21},
-    {'6', 22}, {'7', 16}, {'8', 17}, {'9', 18}, {'.', 29},
+    {13, K_ENTER}, {'e', K_EEX}, {'*', K_TIMES}, {'+', K_PLUS}, {'-', K_MINUS}, {'/', K_DIV},
+    {'0', K_0}, {'1', K_1}, {'2', K_2}, {'3', K_3}, {'4', K_4}, {'5', K_5},
+    {'6', K_6}, {'7', K_7}, {'8', K_8}, {'9', K_9}, {'.', K_POINT},
     // Keys without a character of their own (either letter case).
-    {'f', 4}, {'g', 5}, {'n', 12}, {'s', 8}, {'r', 9}, {' ', 30}, {'t', 1},
-    {'x', 6}, {'d', 7}, {'c', 14}, {'b', 2}, {'j', 3}, {'a', 10},
+    {'f', K_F}, {'g', K_G}, {'n', K_CHS}, {'s', K_STO}, {'r', K_RCL}, {' ', K_RS}, {'t', K_SST},
+    {'x', K_XY}, {'d', K_RDN}, {'c', K_CLX}, {'b', K_GSB}, {'j', K_GTO}, {'a', K_SUM},
 };
 
 unsigned Lower(unsigned c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
@@ -53,7 +54,7 @@ void cVantel::TypeChar(unsigned nChar)
     // The two switches: o moves OFF/ON, m moves PRGM/RUN to the other side.
     if ((Lower(nChar) == 'o' || Lower(nChar) == 'm') && m_pKeypad) {
         unsigned nIndex = Lower(nChar) == 'o' ? 0 : 1;
-        KeyRecord rec{KEY_COUNT + nIndex + 1, m_pKeypad->SwitchPosition(nIndex) > 0 ? 0u : 1u};
+        KeyRecord rec{SW_STACK + nIndex, m_pKeypad->SwitchPosition(nIndex) > 0 ? 0u : 1u};
         m_pKeypad->MoveSwitch(nIndex, rec.nState);
         UserKey(&rec);
         return;

@@ -585,8 +585,21 @@ public:
     void OnMinimise(unsigned bMinimised) override;
     void OnTimer(unsigned nId) override;
 
-    // Key handler internals.
+    // Key handler internals. The states that swallow keys:
+    void NoteKeyWhileRunning(unsigned nKey, unsigned nState);
+    void EndHalt(unsigned nKey);
+    void OnKeyWhileErrorShown(unsigned nKey, unsigned nState);
+    void OnKeyWhileErrorAcked(unsigned nKey, unsigned nState);
+    // The normal path; each returns 1 when it called an operation, whose
+    // result FinishKey then takes.
+    unsigned DispatchRelease(unsigned nKey, unsigned& rnResult);
     unsigned DispatchPress(unsigned nKey, unsigned& rnResult);
+    unsigned PressChangesPrefix(unsigned nKey);
+    void PressSwitch(unsigned nKey);
+    unsigned PressHeldKey(unsigned nKey, unsigned& rnResult);
+    unsigned PressCompletesOperand(unsigned nKey, unsigned& rnResult);
+    unsigned PressRunsFunction(unsigned nKey, unsigned& rnResult);
+    void FinishKey(unsigned bCalled, unsigned nResult, const sTapeMark& rTapeMark, unsigned nKey);
     unsigned RunKeyOp(const char* szLastOp, unsigned (cVantel::*pfnOp)(unsigned));
     unsigned CompleteOp(const char* szLastOpFormat, unsigned nDigit,
                         unsigned (cVantel::*pfnOp)(unsigned), unsigned nOperand);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 #include "calcwin/buttonarray.h"
+#include "engine/keynumbers.h"
 #include "engine/vantel.h"
 #include "support/scripted_platform.h"
 #include "wintk/editbox.h"
@@ -28,13 +29,6 @@ inline std::uint64_t DoubleBits(double d)
     std::memcpy(&n, &d, sizeof n);
     return n;
 }
-
-// Key numbers by their key tops.
-enum : unsigned {
-    K_SST = 1, K_GSB, K_GTO, K_F, K_G, K_XY, K_RDN, K_STO, K_RCL, K_SUM, K_ENTER, K_CHS, K_EEX, K_CLX,
-    K_MINUS, K_7, K_8, K_9, K_PLUS, K_4, K_5, K_6, K_TIMES, K_1, K_2, K_3, K_DIV, K_0, K_POINT, K_RS,
-    SW_STACK, SW_PRGM
-};
 
 class cCalcWindowTest : public ::testing::Test {
 protected:

@@ -65,7 +65,7 @@ protected:
 TEST_F(Clipboard, EditMenuOffersBothWithTheirKeys)
 {
     EXPECT_STREQ(m_pCalc->GetMenu()->ItemText(CMD_COPY_X), "Copy &X\tCtrl+Shift+C");
-    EXPECT_STREQ(m_pCalc->GetMenu()->ItemText(CMD_PASTE_X), "Paste &to X\tCtrl+Shift+V");
+    EXPECT_STREQ(m_pCalc->GetMenu()->ItemText(CMD_PASTE_X), "Pa&ste to X\tCtrl+Shift+V");
     SetX(2.5);
     TypeKey(Qt::Key_C, "\x03", Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(ClipboardText(), "2.5");
@@ -136,6 +136,13 @@ const sPasteCase g_aPastes[] = {
     {"12\xE2\x80\xAF" "345", "de", 12345},     // narrow no-break space
     {"0.1", "de", 0.1},                        // a lone point in a comma locale
     {"2,5", "en", 2.5},                        // a lone comma that groups nothing
+    // One separator before three digits: the locale's decimal one is decimal,
+    // the other groups.
+    {"1.234", "en", 1.234},
+    {"1,234", "en", 1234},
+    {"1,234", "de", 1.234},
+    {"1.234", "de", 1234},
+    {"1,2345", "en", 1.2345},                  // four digits are no group
     {"\xE2\x88\x92" "2.5", "en", -2.5},        // Unicode minus
     {"  42 \n", "en", 42},
     {"\t+7E-2\r\n", "en", 0.07},
@@ -212,11 +219,11 @@ TEST_F(Clipboard, RightClickOnTheDisplayOffersBoth)
 {
     const int x = DISPLAY_X + DISPLAY_WIDTH / 2, y = DISPLAY_Y + DISPLAY_HEIGHT / 2 - m_pCalc->m_nDisplayOffset;
     SetX(0.1);
-    const std::vector<std::string> aBoth = {"Copy &X\tCtrl+Shift+C", "Paste &to X\tCtrl+Shift+V"};
+    const std::vector<std::string> aBoth = {"Copy &X\tCtrl+Shift+C", "Pa&ste to X\tCtrl+Shift+V"};
     EXPECT_EQ(ContextMenuAt(m_pCalc, x, y, "Copy &X\tCtrl+Shift+C"), aBoth);
     EXPECT_EQ(ClipboardText(), "0.1");
     SetClipboardText("-3");
-    EXPECT_EQ(ContextMenuAt(m_pCalc, x, y, "Paste &to X\tCtrl+Shift+V"), aBoth);
+    EXPECT_EQ(ContextMenuAt(m_pCalc, x, y, "Pa&ste to X\tCtrl+Shift+V"), aBoth);
     EXPECT_EQ(m_pCalc->m_dX, -3);
     EXPECT_EQ(m_pCalc->m_dY, 0.1);
     // Over a key there is no such menu.

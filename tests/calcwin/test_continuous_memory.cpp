@@ -1,6 +1,7 @@
 // The calculator's memory between sessions: kept on the way out, found again
 // at the next start, and a damaged file set aside without harm. Each test
 // runs in an empty state folder of its own (tests/support/test_main.cpp).
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -189,12 +190,31 @@ const sStateCase g_aStates[] = {
          c.OpGrd(0);
          for (unsigned k = 0; k <= REG_LIST_LASTX; ++k) c.RewriteRegLine(k);
      }},
+    {"line ends in the file name",
+     [](cVantel& c, cScriptedPlatform&) {
+         std::snprintf(c.m_szFileName, sizeof c.m_szFileName, "/tmp/a\rb\nc\\r.txt");
+         c.UpdateFileNameStatus();
+     }},
 };
 
+// "long program" is LongProgram.
+std::string StateCaseName(const std::string& s)
+{
+    std::string sName;
+    bool bUpper = true;
+    for (char ch : s) {
+        if (ch == ' ') {
+            bUpper = true;
+            continue;
+        }
+        sName += bUpper ? (char)std::toupper((unsigned char)ch) : ch;
+        bUpper = false;
+    }
+    return sName;
+}
+
 INSTANTIATE_TEST_SUITE_P(Calc, MemoryStates, ::testing::ValuesIn(g_aStates),
-                         [](const auto& info) { return std::string(info.param.szName) == "start" ? "Start"
-                                                       : std::string(info.param.szName) == "extremes" ? "Extremes"
-                                                                                                      : "LongProgram"; });
+                         [](const auto& info) { return StateCaseName(info.param.szName); });
 
 TEST_F(Memory, KeyedWorkIsKeptAsPlainVersionedText)
 {
@@ -203,9 +223,13 @@ TEST_F(Memory, KeyedWorkIsKeptAsPlainVersionedText)
     Release(SW_PRGM);
     Keys("x<>y");
     Press(SW_PRGM);
+    // A file name's line ends stay inside its line.
+    std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "/tmp/a\rb\nc\\r.txt");
     m_Platform.AnswerMessageBox(IDNO);   // keyed, so it asks to save first
     m_pCalc->OnCommand(CMD_EXIT, 0);
     const std::string sText = ReadFileText(MemoryFile());
+    EXPECT_NE(sText.find("\nfile /tmp/a\\rb\\nc\\\\r.txt\n"), std::string::npos) << sText.substr(0, 400);
+    EXPECT_EQ(sText.find('\r'), std::string::npos) << "a carriage return in the file";
     EXPECT_EQ(sText.rfind("vantel-memory 1\nx 0.6666666666666666\ny 5\n", 0), 0u) << sText;
     EXPECT_NE(sText.find("\nlastx 1.5\n"), std::string::npos);
     EXPECT_NE(sText.find("\nreg 13 1.5\n"), std::string::npos);
@@ -399,6 +423,11 @@ const sDamage g_aDamage[] = {
     {"ProgramOverflow", [](const std::string& s) { return WithProgram(s, 99); }, "does not fit program memory"},
     // Comments beyond what the listing can hold, in a file short of the size limit.
     {"ListingOverflow", [](const std::string& s) { return WithProgram(s, 6000, "; " + std::string(90, 'c')); },
+     "does not fit program memory"},
+    // 5147 comment lines list in 499263 characters; the 98 R/S lines that fill
+    // the empty memory take the listing past 500000.
+    {"ListingOverflowByTheRunStopFill",
+     [](const std::string& s) { return WithProgram(s, 5147, "; " + std::string(90, 'c')); },
      "does not fit program memory"},
     {"FewerProgramLinesThanSaid", [](const std::string& s) { return Replace(s, "\nprogram 98\n", "\nprogram 99\n"); },
      "cut short"},

@@ -6,6 +6,8 @@
 #include "calcwin/calc_window_fixture.h"
 #include "calcwin/display_text.h"
 #include "calcwin/keytable.h"
+#include "wintk/dc.h"
+#include "wintk/font.h"
 
 namespace {
 
@@ -167,15 +169,45 @@ TEST_F(Display, ShorterTextWipesTheLongerOne)
     EXPECT_LT(narrow.right(), wide.right() - 20);
 }
 
+// A strip of the display at picture position (x, y), as the window system
+// was given it.
+QImage OnScreenAt(cVantel& rCalc, int x, int y, int nWidth, int nHeight)
+{
+    QApplication::processEvents();
+    return cScriptedPlatform::OnScreen(rCalc.m_pKeypad->m_hWnd).copy(QRect(x, y - rCalc.m_nDisplayOffset, nWidth, nHeight));
+}
+
+// The same strip as the text is drawn in that font: red on black, nothing else.
+QImage AsDrawn(void* hFont, const char* szText, int nWidth, int nHeight)
+{
+    QImage img(nWidth, nHeight, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    cDC dc(&img);
+    dc.SetTextColor(MakeRGB(255, 0, 0));
+    dc.SetBkColor(MakeRGB(0, 0, 0));
+    dc.SetBkMode(OPAQUE);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SelectFont(static_cast<cFont*>(hFont));
+    dc.TextOut(0, 0, szText);
+    return img;
+}
+
 TEST_F(Display, FourRowLayoutDrawsFourRows)
 {
+    Keys("1 ENTER 2 ENTER 3 CHS");
     Press(SW_STACK);
-    QImage img = KeypadPicture();
-    const int nOff = m_pCalc->m_nDisplayOffset;
-    // Column range of the row names: X, Y, Z, T at 50..57.
-    for (int y : {42, 54, 66, 78}) {
-        QRect name(50, y - nOff, 8, 10);
-        EXPECT_FALSE(RedBox(img, name).isEmpty()) << "row at " << y;
+    const struct {
+        int y;
+        const char* szText;
+    } aRows[] = {{78, "X  -3."}, {66, "Y   2.00"}, {54, "Z   1.00"}, {42, "T   0.00"}};   // X still keyed
+    // From x 50 to 190: the rows without the angle word and the last operation.
+    for (const auto& r : aRows) {
+        const QImage shown = OnScreenAt(*m_pCalc, 50, r.y, 140, 12);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown == AsDrawn(m_pCalc->m_hSmallFont, r.szText, 140, 12)) << r.szText;
+        // The row's own text, not another row's.
+        for (const auto& other : aRows)
+            if (other.y != r.y) EXPECT_FALSE(shown == AsDrawn(m_pCalc->m_hSmallFont, other.szText, 140, 12));
     }
     Release(SW_STACK);
 }
@@ -194,9 +226,18 @@ TEST_F(Display, ClearDisplayBlanksTheWholeArea)
 TEST_F(Display, RepaintOfTheKeypadRedrawsTheDisplay)
 {
     Keys("4 2");
+    // The large X row from x 59, as "42." is drawn there.
+    auto XRow = [&] { return OnScreenAt(*m_pCalc, 59, 66, 140, 20); };
+    const QImage shows42 = AsDrawn(m_pCalc->m_hLargeFont, " 42.", 140, 20);
+    ASSERT_TRUE(XRow() == shows42) << "the keys did not show 42";
+    // Blank the display on the screen: only the keypad's repaint, through its
+    // display callback, can bring the text back.
+    m_pCalc->ClearDisplay();
+    ASSERT_TRUE(RedBox(XRow(), QRect(0, 0, 140, 20)).isEmpty());
     m_pCalc->m_pKeypad->Invalidate();
     m_pCalc->m_pKeypad->Update();
-    EXPECT_FALSE(RedBox(KeypadPicture(), DisplayRect(m_pCalc->m_nDisplayOffset)).isEmpty());
+    EXPECT_TRUE(XRow() == shows42);
+    EXPECT_FALSE(XRow() == AsDrawn(m_pCalc->m_hLargeFont, " 43.", 140, 20));
 }
 
 }  // namespace

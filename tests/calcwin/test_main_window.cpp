@@ -1,5 +1,6 @@
 // The calculator window: its start state, the keyboard, commands and their
 // enabling, closing, layout of the side windows and help.
+#include <set>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "calcwin/keytable.h"
 #include "graph/kurvo.h"
 #include "support/pdf_text.h"
+#include "wintk/accel.h"
 #include "wintk/application.h"
 #include "wintk/editbox.h"
 #include "wintk/menu.h"
@@ -53,16 +55,49 @@ TEST_F(MainWindow, StartsWithOnlyTheKeypadBetweenTheBars)
     EXPECT_STREQ(m_pCalc->m_szX, "+0.00");
 }
 
-TEST_F(MainWindow, MenuItemsCarryTheirTexts)
+// What a menu item says is what the keyboard does: the shortcut shown after
+// its tab runs that very item's command, and every item has an access key
+// of its own within its menu.
+TEST_F(MainWindow, MenuItemsShowShortcutsThatRunThemAndAnAccessKey)
 {
-    cMenu* pMenu = m_pCalc->GetMenu();
-    struct {
-        unsigned nId;
-        const char* szText;
-    } aItems[] = {{CMD_NEW, "&New\tCtrl+N"}, {CMD_SAVE_AS, "Save &As..."}, {CMD_EXIT, "E&xit\tCtrl+E"},
-                  {CMD_DELETE, "&Delete\tDel"}, {CMD_HIGHLIGHT, "Repair &Highlight"},
-                  {CMD_OPTIONS, "&Options..."}, {CMD_ABOUT, "&About Vantel..."}};
-    for (auto& r : aItems) EXPECT_STREQ(pMenu->ItemText(r.nId), r.szText) << r.nId;
+    cMenu* pBar = m_pCalc->GetMenu();
+    ASSERT_NE(m_pCalc->m_hAccel, nullptr);
+    // "Ctrl+Shift+C" as the accelerator table holds it.
+    auto Parse = [](const QString& s, unsigned& rnKey, unsigned& rnMods) {
+        rnMods = KMOD_NONE;
+        const QStringList aParts = s.split('+');
+        for (int i = 0; i + 1 < aParts.size(); ++i)
+            rnMods |= aParts[i] == "Ctrl" ? KMOD_CONTROL : aParts[i] == "Shift" ? KMOD_SHIFT : KMOD_ALT;
+        const QString sKey = aParts.last();
+        rnKey = sKey == "Del" ? VK_DELETE : sKey.size() == 1 ? (unsigned)sKey[0].toUpper().unicode() : 0u;
+    };
+    unsigned nShortcuts = 0;
+    for (unsigned i = 0; i < pBar->ItemCount(); ++i) {
+        cMenu* pPopup = pBar->SubMenu(i);
+        ASSERT_NE(pPopup, nullptr);
+        QMenu* pQMenu = qobject_cast<QMenu*>(pPopup->Handle());
+        ASSERT_NE(pQMenu, nullptr);
+        std::set<QChar> aAccessKeys;
+        for (QAction* pAction : pQMenu->actions()) {
+            if (pAction->isSeparator()) continue;
+            const QString sText = pAction->text();
+            const int nAmp = sText.indexOf('&');
+            EXPECT_TRUE(nAmp >= 0 && nAmp + 1 < sText.size() && sText[nAmp + 1] != '\t')
+                << sText.toStdString() << " has no access key";
+            if (nAmp >= 0 && nAmp + 1 < sText.size())
+                EXPECT_TRUE(aAccessKeys.insert(sText[nAmp + 1].toLower()).second)
+                    << sText.toStdString() << " shares its access key with another item";
+            const int nTab = sText.indexOf('\t');
+            if (nTab < 0) continue;
+            unsigned nKey = 0, nMods = 0;
+            Parse(sText.mid(nTab + 1), nKey, nMods);
+            const unsigned nCommand = m_pCalc->m_hAccel->Lookup(nKey, nMods);
+            EXPECT_NE(nCommand, 0u) << sText.toStdString() << ": the shortcut does nothing";
+            EXPECT_EQ(std::string(pBar->ItemText(nCommand)), sText.toStdString()) << "its shortcut runs another item";
+            ++nShortcuts;
+        }
+    }
+    EXPECT_GT(nShortcuts, 0u);
 }
 
 TEST_F(MainWindow, TypedCharactersPressAndReleaseTheirKeys)
@@ -97,6 +132,10 @@ TEST_F(MainWindow, LettersAndSpaceAreTheKeysWithoutACharacter)
         {"f", "f ", ""},       {"G", "g ", ""},      {"s", "STO ", ""},  {"R", "RCL ", ""},
         {"n", "", "CHS"},      {"x", "", "x<>y"},    {"d", "", "Rolldown"}, {"c", "", "CLX"},
         {"t", "", "SST"},      {" ", "", "R/S"},     {"f 1", "", "INT"},
+        // Either letter case.
+        {"F", "f ", ""},       {"g", "g ", ""},      {"S", "STO ", ""},  {"r", "RCL ", ""},
+        {"N", "", "CHS"},      {"X", "", "x<>y"},    {"D", "", "Rolldown"}, {"C", "", "CLX"},
+        {"T", "", "SST"},
     };
     for (auto& c : aCases) {
         m_pCalc->m_szLastOp[0] = 0;
@@ -132,6 +171,10 @@ TEST_F(MainWindow, LettersMoveTheSwitchesAndTheirKnobs)
     TypeKey(Qt::Key_O, "o");
     EXPECT_EQ(m_pCalc->m_bShowStack, 0u);
     EXPECT_EQ(pPad->SwitchPosition(0), 0);
+    TypeKey(Qt::Key_O, "O");
+    EXPECT_EQ(m_pCalc->m_bShowStack, 1u);
+    TypeKey(Qt::Key_O, "o");
+    EXPECT_EQ(m_pCalc->m_bShowStack, 0u);
     // A switch moved by hand and then by key stays in step.
     const sRect* p = pPad->SwitchRectOf(0);
     MouseDown(p->right - 3, p->top + 5);
@@ -174,6 +217,28 @@ TEST_F(MainWindow, BackspaceTakesBackTheLastKeyedCharacter)
     Back();
     Back();
     EXPECT_STREQ(m_pCalc->m_szDisplay, " 3.");
+    // An exponent ending in 0 still has a digit to give back.
+    Keys("EEX 1 0");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 3e10);
+    Back();
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 3e1);
+    Back();
+    Back();
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 3.");
+    // While a prefix waits it is rejected: the entry and the prefix stay.
+    for (const char* szPrefix : {"STO", "f", "GTO"}) {
+        Keys(szPrefix);
+        std::string sPending = m_pCalc->m_szKeystrokes;
+        m_Platform.ClearCalls();
+        Back();
+        EXPECT_EQ(Sounds(), std::vector<unsigned>{WAVE_REJECT}) << szPrefix;
+        EXPECT_STREQ(m_pCalc->m_szDisplay, " 3.") << szPrefix;
+        EXPECT_EQ(m_pCalc->m_szKeystrokes, sPending) << szPrefix;
+        TypeKey(Qt::Key_Return, "\r");   // ENTER cancels f; the others run ENTER
+        Keys("CLX 3");
+    }
+    Keys("STO 5");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_adReg[5], 3);
     // Outside entry it is rejected as before.
     Keys("ENTER");
     m_Platform.ClearCalls();
@@ -589,7 +654,10 @@ TEST_F(MainWindow, ProgramSwitchMovedDuringARunThatEndsByItselfTakesEffect)
     Press(SW_PRGM);
     Keys("GTO . 0 0");
     unsigned bRunning = 0;
-    QTimer::singleShot(0, [&] {
+    // The context ends with the test: a run loop that never looks at its
+    // events leaves an unfired timer, not one that fires into a later test.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
         bRunning = m_pCalc->m_bRunning;
         Release(SW_PRGM);
     });

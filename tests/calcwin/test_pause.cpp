@@ -65,6 +65,11 @@ TEST_F(Pause, KeyedPauseShowsXFormattedWhileEntryWasOpen)
     Keys("3");
     EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 3);
     EXPECT_DOUBLE_EQ(m_pCalc->m_dY, 5);
+    // After ENTER the pause turns the stack lift back on: 6 goes above X.
+    Keys("ENTER f R/S 6");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 6);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dY, 3);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dZ, 3);
 }
 
 }  // namespace

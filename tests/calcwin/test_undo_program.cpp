@@ -171,4 +171,16 @@ TEST_F(UndoProgram, NothingIsKeptForAnEmptyUntitledProgram)
     EXPECT_EQ(m_pCalc->m_bModified, 0u);
 }
 
+TEST_F(UndoProgram, AnEmptyProgramWithAFileNameIsKept)
+{
+    // An empty file opened is titled: New loses its name, which Undo gives back.
+    const std::string sPath = OpenFile("empty.txt", "");
+    const sProgram opened = ProgramOf(*m_pCalc);
+    m_pCalc->OnCommand(CMD_NEW, 0);
+    ASSERT_STREQ(m_pCalc->m_szFileName, "");
+    Undo();
+    EXPECT_TRUE(ProgramOf(*m_pCalc) == opened) << ProgramOf(*m_pCalc).sStatus;
+    EXPECT_STREQ(m_pCalc->m_szFileName, sPath.c_str());
+}
+
 }  // namespace

@@ -1,10 +1,10 @@
-// The instruction dictionary: byte-sum hash over 120 buckets, chains in
-// insertion order, and the 80 instructions of the calculator.
+// The instruction dictionary as its callers use it: every one of the 80
+// instructions finds its own handler, anything else is not found, and a
+// lookup inserts what is absent.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-#include <set>
 #include "wintk/alloc.h"
 #include "wintk/application.h"
 #include "support/engine_fixture.h"
@@ -23,28 +23,12 @@ const char* const s_aKeys[80] = {
     "x>y", "x!=y", "x=y", "x<0", "x>0", "x!=0", "x=0", "ClearG", "SumG", "SetG",
 };
 
-std::vector<std::string> Chain(const cInstrDict& rDict, const char* szKey)
-{
-    std::vector<std::string> a;
-    for (InstrNode* p = rDict.m_apBuckets[rDict.Hash(szKey)]; p; p = p->pNext) a.push_back(p->szKey);
-    return a;
-}
 }  // namespace
 
 TEST_F(InstrDictTest, EveryInstructionIsPresentWithItsOwnHandler)
 {
     const cInstrDict& d = m_pCalc->m_Dict;
-    EXPECT_EQ(d.m_nBuckets, 120u);
-    std::set<std::uint32_t> aBuckets;
-    unsigned nNodes = 0;
-    for (const char* szKey : s_aKeys) {
-        EXPECT_TRUE(d.Contains(szKey)) << szKey;
-        aBuckets.insert(d.Hash(szKey));
-    }
-    for (std::uint32_t b = 0; b < d.m_nBuckets; b++)
-        for (InstrNode* p = d.m_apBuckets[b]; p; p = p->pNext) nNodes++;
-    EXPECT_EQ(nNodes, 80u);
-    EXPECT_EQ(aBuckets.size(), 63u);
+    for (const char* szKey : s_aKeys) EXPECT_TRUE(d.Contains(szKey)) << szKey;
 
     // Each handler knows its own mnemonic: asked to validate a line of its
     // own it says nothing, asked about another's it reports #100. So no two
@@ -70,23 +54,6 @@ TEST_F(InstrDictTest, EveryInstructionIsPresentWithItsOwnHandler)
     m_pCalc->m_bCheckOnly = 0;
 }
 
-TEST_F(InstrDictTest, SharedBucketsKeepInsertionOrder)
-{
-    const cInstrDict& d = m_pCalc->m_Dict;
-    EXPECT_EQ(Chain(d, "ENG"), (std::vector<std::string>{"ENG", "LBL", "ln", "sqrt"}));
-    EXPECT_EQ(Chain(d, "PAUSE"), (std::vector<std::string>{"ENTER", "PAUSE", "x!=0"}));
-}
-
-TEST_F(InstrDictTest, HashIsTheSignedByteSum)
-{
-    cInstrDict d(120);
-    EXPECT_EQ(d.Hash(""), 0u);
-    EXPECT_EQ(d.Hash("A"), 65u);
-    EXPECT_EQ(d.Hash("FIX"), (unsigned)('F' + 'I' + 'X') % 120);
-    // Bytes above 127 count negative, and the sum wraps as an unsigned word.
-    EXPECT_EQ(d.Hash("\xff"), 0xFFFFFFFFu % 120);
-}
-
 TEST_F(InstrDictTest, ContainsIgnoresOperandsAndEmptyKeys)
 {
     const cInstrDict& d = m_pCalc->m_Dict;
@@ -96,7 +63,7 @@ TEST_F(InstrDictTest, ContainsIgnoresOperandsAndEmptyKeys)
     EXPECT_EQ(d.Contains("STO i"), 1u);
 }
 
-TEST_F(InstrDictTest, LookupInsertsAbsentKeysAtTheChainEnd)
+TEST_F(InstrDictTest, LookupFindsOrInsertsTheKey)
 {
     cInstrDict d(120);
     EXPECT_EQ(d.Contains("ENG"), 0u);
@@ -104,9 +71,13 @@ TEST_F(InstrDictTest, LookupInsertsAbsentKeysAtTheChainEnd)
     d.Lookup("LBL") = &cVantel::OpLbl;
     EXPECT_TRUE(d.Lookup("ENG") == &cVantel::OpEng);
     EXPECT_TRUE(d.Lookup("LBL") == &cVantel::OpLbl);
+    EXPECT_EQ(d.Contains("ln"), 0u);
     EXPECT_TRUE(d.Lookup("ln") == nullptr);   // inserted, handler undefined
     EXPECT_EQ(d.Contains("ln"), 1u);
-    EXPECT_EQ(Chain(d, "ENG"), (std::vector<std::string>{"ENG", "LBL", "ln"}));
+    d.Lookup("ln") = &cVantel::OpLn;
+    EXPECT_TRUE(d.Lookup("ln") == &cVantel::OpLn);
+    EXPECT_TRUE(d.Lookup("ENG") == &cVantel::OpEng);
+    EXPECT_EQ(d.Contains("sqrt"), 0u);
 }
 
 TEST_F(InstrDictTest, MnemonicsRunTheirHandlers)

@@ -52,6 +52,7 @@ const sOpCase s_aOpCases[] = {
     {"->H.MS", ANGLE_DEG, 1, 1.5, 1.3, 1, 1e-12},
     {"->H.MS", ANGLE_DEG, 1, -1.75, -1.45, 1, 1e-12},
     {"->H.MS", ANGLE_DEG, 1, 2.5125, 2.3045, 1, 1e-12},   // 2 h 30 min 45 s
+    {"->H.MS", ANGLE_DEG, 1, 1.15, 1.09, 1, 1e-12},       // 8.999... minutes are 9
     {"->H", ANGLE_DEG, 1, 1.3, 1.5, 1, 1e-12},
     {"->H", ANGLE_DEG, 1, 2.3045, 2.5125, 1, 1e-12},
     // Out of range results are clamped, underflows become +0.

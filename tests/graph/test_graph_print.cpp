@@ -211,8 +211,35 @@ TEST_F(GraphPrintTest, ThePageListsEveryDataSetAndTheWindowKeepsItsLayout)
     for (const std::string& sLabel : aLabels) EXPECT_TRUE(Has(a, sLabel)) << sLabel;
     // The rows stay inside the page: the lowest label is above the margin.
     double dLowest = 0;
-    for (const sPdfWord& w : PageWordBoxes(Pdf("many.pdf"), 1)) dLowest = std::max(dLowest, w.dBottom);
+    const std::vector<sPdfWord> aWords = PageWordBoxes(Pdf("many.pdf"), 1);
+    for (const sPdfWord& w : aWords) dLowest = std::max(dLowest, w.dBottom);
     EXPECT_LE(dLowest, PdfInfo(Pdf("many.pdf")).dHeight - 72 + 1);
+    // The table's columns stand side by side, each with its own header: no
+    // label lies on another, set02 is under alpha, and the last set is in a
+    // column to the right of the first, further down the list.
+    std::vector<sPdfWord> aLabelBoxes, aHeaders;
+    for (const sPdfWord& w : aWords) {
+        if (std::find(aLabels.begin(), aLabels.end(), w.sText) != aLabels.end()) aLabelBoxes.push_back(w);
+        if (w.sText == "label") aHeaders.push_back(w);
+    }
+    ASSERT_EQ(aLabelBoxes.size(), aLabels.size());
+    EXPECT_GT(aHeaders.size(), 1u) << "one column only";
+    for (std::size_t i = 0; i < aLabelBoxes.size(); ++i)
+        for (std::size_t j = i + 1; j < aLabelBoxes.size(); ++j) {
+            const sPdfWord &u = aLabelBoxes[i], &v = aLabelBoxes[j];
+            // Word boxes of neighbouring rows touch: rows apart by half a box count as apart.
+            const double dRowsApart = std::abs((u.dTop + u.dBottom) - (v.dTop + v.dBottom)) / 2;
+            EXPECT_TRUE(u.dRight <= v.dLeft || v.dRight <= u.dLeft || dRowsApart >= (u.dBottom - u.dTop) / 2)
+                << u.sText << " lies on " << v.sText;
+        }
+    auto BoxOf = [&](const std::string& s) {
+        for (const sPdfWord& w : aLabelBoxes)
+            if (w.sText == s) return w;
+        return sPdfWord{};
+    };
+    EXPECT_NEAR(BoxOf("set02").dLeft, BoxOf("alpha").dLeft, 0.5);
+    EXPECT_GT(BoxOf("set02").dTop, BoxOf("alpha").dTop);
+    EXPECT_GT(BoxOf("set40").dLeft, BoxOf("alpha").dRight);
 }
 
 TEST_F(GraphPrintTest, CopiesAndCollationGiveOnePagePerCopyWhateverRangeCameBack)

@@ -378,11 +378,25 @@ TEST_F(KurvoBoxDraw, ImageLegendListsEveryDataSet)
     delete pBitmap;
     const sRect rcSmall = LegendOf(400, 300);
     ASSERT_GE(rcSmall.top, 150) << "at most half the height";
+    const int nRows = m_Box.m_nDrawnLegendRows, nColumns = m_Box.m_nDrawnLegendColumns;
+    ASSERT_GT(nColumns, 1);
+    ASSERT_GE(nRows * nColumns, 40);
+    // Column by column, top to bottom: each block as wide as a share of the
+    // band, its sample a third of that at most, the label after it.
+    const int nBlock = (rcSmall.right - rcSmall.left) / nColumns;
+    const int nBlockSample = std::min(nSample, nBlock / 3);
     for (int r = 0; r < 40; ++r) {
-        int n = 0;
-        for (int y = rcSmall.top; y < 300; ++y)
-            for (int x = 0; x < 400; ++x) n += PixelOf(small, x, y) == aMany[r];
-        EXPECT_GE(n, 5) << "data set " << r + 1 << " has no row in the legend";
+        SCOPED_TRACE(r);
+        const int x0 = rcSmall.left + (r / nRows) * nBlock, yTop = rcSmall.top + (r % nRows) * th;
+        for (int x = x0 + 5 + 1; x < x0 + nBlockSample; ++x) ASSERT_EQ(PixelOf(small, x, yTop + th / 2), aMany[r]) << x;
+        EXPECT_EQ(PixelOf(small, x0 + nBlockSample + 1, yTop + th / 2), kWhite) << "sample too long";
+        int nText = 0, nTextBefore = 0;
+        for (int yy = yTop + 1; yy < yTop + th; ++yy) {
+            for (int x = x0 + (int)(nBlockSample * 1.25); x < x0 + nBlock; ++x) nText += PixelOf(small, x, yy) == kBlue;
+            for (int x = x0; x < x0 + (int)(nBlockSample * 1.25); ++x) nTextBefore += PixelOf(small, x, yy) == kBlue;
+        }
+        EXPECT_GT(nText, 0) << "no label after the sample";
+        EXPECT_EQ(nTextBefore, 0) << "label over the sample";
     }
 
     // Hidden legend: nothing at all.

@@ -165,6 +165,17 @@ TEST_F(KurvoBoxRange, LayoutSplitsTheAreaAndMapsTheRange)
     EXPECT_EQ(rcList.top(), m_Box.m_rcLegend.top);
     EXPECT_EQ(rcList.height(), m_Box.m_rcLegend.bottom - m_Box.m_rcLegend.top);
     EXPECT_EQ(m_Box.m_pLegendList->m_hWnd->contentsRect().height(), 4 * m_Box.m_pLegendList->ItemHeight());
+
+    // A narrow picture whose tick labels are wider than half of it: the left
+    // margin stops at half the width.
+    FixRange(0, 10, -123456, 123456, 6, 6, 0, 0, 1);
+    QImage narrow(90, 480, QImage::Format_RGB32);
+    cDC dcNarrow(&narrow);
+    dcNarrow.SelectFont(m_Box.m_hFont);
+    ASSERT_GT(dcNarrow.GetTextExtent("-123456").cx + nM, 45) << "labels too narrow to show the cap";
+    m_Box.Layout(dcNarrow, 0, 0, 90, 480);
+    EXPECT_EQ(m_Box.m_rcPlot.left, 45);
+    EXPECT_EQ(m_Box.m_rcVertLabels.right, 45);
 }
 
 TEST_F(KurvoBoxRange, LayingOutForAnImageOrAPageNeverMovesTheWindowsList)

@@ -377,6 +377,44 @@ TEST_F(AsciiDataFileTest, QuotesInsideTextsReadBackWhole)
     EXPECT_EQ(sLabel, "plain");
 }
 
+// A line end inside a title or label would end the text (or the line) when
+// read back, so it is written as a blank.
+TEST_F(AsciiDataFileTest, LineEndsInsideTextsAreWrittenAsBlanksAndReadBackWhole)
+{
+    const struct {
+        const char* szText;
+        const char* szWritten;
+    } aCases[] = {
+        {"two\rlines", "two lines"},
+        {"two\nlines", "two lines"},
+        {"cr\r\nlf", "cr  lf"},
+        {"\rfirst", " first"},
+    };
+    for (const auto& c : aCases) {
+        cAsciiDataFile w;
+        ASSERT_EQ(w.SetTitle(c.szText), 1u);
+        ASSERT_EQ(w.SetHorzAxisLabel(c.szText), 1u);
+        float afY[] = {1};
+        ASSERT_EQ(w.AddDataSet(1, nullptr, afY, c.szText), 1u);
+        const std::string sPath = Path("line_ends.txt");
+        ASSERT_EQ(w.WriteToFile(sPath.c_str()), 1u);
+        const std::string sQuoted = std::string("\"") + c.szWritten + "\"";
+        EXPECT_EQ(ReadFileText(sPath), "ImplicitX\nTitle " + sQuoted + "\nHorzAxisLabel " + sQuoted +
+                                           "\nSetLabels " + sQuoted + "\n1.000000\n")
+            << c.szWritten;
+        cAsciiDataFile r;
+        ASSERT_EQ(r.ReadFromFile(sPath.c_str()), 1u) << c.szWritten;
+        char sz[64];
+        r.GetTitle(sz, sizeof sz);
+        EXPECT_STREQ(sz, c.szWritten);
+        r.GetHorzAxisLabel(sz, sizeof sz);
+        EXPECT_STREQ(sz, c.szWritten);
+        std::string sLabel;
+        EXPECT_EQ(Column(r, 1, nullptr, &sLabel), std::vector<float>{1});
+        EXPECT_EQ(sLabel, c.szWritten);
+    }
+}
+
 TEST_F(AsciiDataFileTest, CompatibilityRuleRefusesMismatchedDataSets)
 {
     float afX[3] = {1, 2, 3}, afOtherX[3] = {1, 2, 3.5f}, afY[3] = {4, 5, 6};

@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         sLineCase{"NumberThenText", "2.5 x", g_szBadNumber, "", "", 0},
         sLineCase{"Indirect", "STO+ i", "", "STO+ i", "", 0},
         sLineCase{"NoIndirectForm", "FIX i", g_szBadOperand, "", "", 0},
+        sLineCase{"IndirectWithMoreLetters", "STO ix", g_szBadOperand, "", "", 0},
         sLineCase{"OperandWhereNoneIsAllowed", "x<>y 3", g_szBadOperand, "", "", 0},
         sLineCase{"ExtraText", "GTO 1 2", g_szBadOperand, "", "", 0},
         sLineCase{"LabelWithPoint", "LBL .1", g_szBadOperand, "", "", 0},
@@ -207,6 +208,14 @@ TEST_F(ProgramFile, NumberLinesKeepTheirPointUnderACommaLocale)
     EXPECT_TRUE(m_Platform.Messages().empty());
 }
 
+// A full program memory: 98 different lines, the last one no R/S.
+std::string FullMemoryFile()
+{
+    std::string s;
+    for (unsigned k = 1; k <= 97; ++k) s += (k % 3 ? "STO " : "RCL ") + std::to_string(k % 10) + "\n";
+    return s + "x<>y\n";
+}
+
 TEST_F(ProgramFile, TrailingRunStopLinesAreNotSaved)
 {
     struct sCase {
@@ -217,6 +226,7 @@ TEST_F(ProgramFile, TrailingRunStopLinesAreNotSaved)
         {"LBL 1\nR/S\n; after\n", "LBL 1\nR/S\n; after\n"},
         {"R/S\nR/S\n", ""},
         {"", ""},
+        {FullMemoryFile(), FullMemoryFile()},   // nothing to drop: every line is saved
     };
     for (const sCase& c : aCases) {
         Load(c.sFile);
@@ -224,6 +234,14 @@ TEST_F(ProgramFile, TrailingRunStopLinesAreNotSaved)
         ASSERT_EQ(m_pCalc->WriteProgram(out.c_str()), 1u);
         EXPECT_EQ(ReadFileText(out), c.sSaved) << c.sFile;
     }
+    // The full memory saved loads back whole.
+    const std::string sListing = Listing();
+    Load("LBL 1\n");
+    ASSERT_EQ(m_pCalc->LoadProgram((m_Dir / "out.txt").c_str()), 1u);
+    EXPECT_EQ(Listing(), sListing);
+    EXPECT_EQ(ProgLineText(98), "98 x<>y");
+    EXPECT_STREQ(Line(97).szMnemonic, "STO");
+    EXPECT_EQ(Line(97).nOperand, 7u);
 }
 
 TEST_F(ProgramFile, CommentsKeepTheirBytesInEitherEncoding)
@@ -305,6 +323,55 @@ TEST_F(ProgramFile, FileTooLongToListIsRefusedAndTheProgramStays)
     EXPECT_EQ(ProgLineText(97), "97 x<>y");
     EXPECT_EQ(ProgLineText(98), "98 GTO 2");
     EXPECT_STREQ(Line(98).szMnemonic, "GTO");
+}
+
+TEST_F(ProgramFile, TheListingLimitKeepsRoomForKeyingEveryLineAnew)
+{
+    const unsigned nLimit = m_pCalc->m_pProgList->TextLimit();
+    // What keying may add: each of the 98 program lines as "nn ", a
+    // 17-character mnemonic, a blank, a 2-character operand and the line end.
+    const unsigned nRoom = 98 * (3 + 17 + 1 + 2 + 2);
+    // A file whose listing is nChars long: "00", "01 GTO 2", comment lines
+    // and the R/S lines 02..98.
+    auto FileListing = [](unsigned nChars) {
+        std::string sFile = "GTO 2\n";
+        unsigned nLeft = nChars - (4 + 10 + 97 * 8);
+        while (nLeft > 0) {
+            // A comment line lists as "   ", its text and CR LF: 6 to 100 characters.
+            const unsigned n = nLeft <= 100 ? nLeft : nLeft - 100 >= 6 ? 100 : 50;
+            EXPECT_GE(n, 6u) << "no comment that short";
+            sFile += ";" + std::string(n - 6, 'c') + "\n";
+            nLeft -= n;
+        }
+        return sFile;
+    };
+    const struct {
+        unsigned nListing;
+        unsigned bLoads;
+    } aCases[] = {{nLimit - nRoom, 1}, {nLimit - nRoom + 1, 0}, {nLimit - nRoom - 1, 1}};
+    for (const auto& c : aCases) {
+        Load("LBL 1\n");
+        m_Platform.ClearCalls();
+        const std::string sFile = FileListing(c.nListing);
+        if (!c.bLoads) m_Platform.AnswerMessageBox(IDOK);
+        ASSERT_EQ(m_pCalc->LoadProgramText(sFile.data(), sFile.size()), c.bLoads) << c.nListing;
+        if (!c.bLoads) {
+            ASSERT_EQ(m_Platform.Messages().size(), 1u);
+            EXPECT_NE(m_Platform.Messages()[0].find("at most " + std::to_string(nLimit - nRoom) + ")"),
+                      std::string::npos)
+                << m_Platform.Messages()[0];
+            EXPECT_EQ(ProgLineText(1), "01 LBL 1");
+            continue;
+        }
+        EXPECT_EQ(Listing().size(), c.nListing);
+        EXPECT_TRUE(m_Platform.Messages().empty());
+        // Every line keyed anew still fits.
+        m_pCalc->m_bProgMode = 1;
+        for (unsigned n = 0; n < 97; n++) ASSERT_EQ(m_pCalc->RecordInstruction("ClearREG"), 1u);
+        m_pCalc->m_bProgMode = 0;
+        EXPECT_TRUE(m_Platform.Messages().empty()) << "\"File overflow\" while keying";
+        EXPECT_EQ(ProgLineText(98), "98 GTO 2");
+    }
 }
 
 // Saving onto a device that runs out of space must keep the saved program.

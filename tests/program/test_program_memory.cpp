@@ -253,7 +253,7 @@ TEST_F(ProgramMemory, PointerMovesWrapRound)
         const char* szMove;
         unsigned nFrom, nTo;
     } aCases[] = {{"GTO", 0, 0}, {"GTO", 99, 1}, {"GTO", 42, 42}, {"SST", 98, 1},
-                  {"SST", 0, 1}, {"BST", 1, 98}, {"BST", 0, 98}, {"BST", 50, 49}};
+                  {"SST", 97, 98}, {"SST", 0, 1}, {"BST", 1, 98}, {"BST", 0, 98}, {"BST", 50, 49}};
     for (const sCase& c : aCases) {
         std::string sMove = c.szMove;
         if (sMove == "GTO") {
