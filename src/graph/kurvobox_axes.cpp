@@ -1,11 +1,13 @@
 // Layout of the plot area on any device: title band, plot rectangle, label
 // bands and legend band, and the scales.
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include <QImage>
 
 #include "graph/axes.h"
+#include "graph/axis_ticks.h"
 #include "graph/kurvobox.h"
 #include "wintk/dc.h"
 #include "wintk/listbox.h"
@@ -106,10 +108,22 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     const unsigned bCache = bForWindow;
     std::snprintf(sz, sizeof sz, "%.6g", (double)m_fMinX);
     int nLeftMargin = MeasureLabel(rDC, sz, bCache);
-    for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
-        VertTickLabel(i, m_nVertTicks, m_fMinY, m_fMaxY, sz, sizeof sz);
-        int w = MeasureLabel(rDC, sz, bCache);
-        if (w > nLeftMargin) nLeftMargin = w;
+    if (!m_bLogY && !m_bRoundTicks) {
+        for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
+            VertTickLabel(i, m_nVertTicks, m_fMinY, m_fMaxY, sz, sizeof sz);
+            int w = MeasureLabel(rDC, sz, bCache);
+            if (w > nLeftMargin) nLeftMargin = w;
+        }
+    } else {
+        // Which ticks a logarithmic axis gets depends on its length: the
+        // whole height stands in for the plot's until it is known.
+        if (m_rcPlot.bottom - m_rcPlot.top < 1) m_rcPlot = {nLeft, nTop, nRight, nBottom};
+        sTickMark aMarks[kMaxAxisTicks];
+        const unsigned n = TickMarks(1, aMarks, kMaxAxisTicks);
+        for (unsigned i = 0; i < n; ++i) {
+            int w = MeasureLabel(rDC, aMarks[i].szLabel, bCache);
+            if (w > nLeftMargin) nLeftMargin = w;
+        }
     }
     nLeftMargin += nWidthM;
     if (nLeftMargin > nWidth / 2) nLeftMargin = nWidth / 2;
@@ -128,7 +142,7 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     if (nRightMargin > nHeight / 3) nRightMargin = nHeight / 3;
 
     // 5. Legend band.
-    int nLegendHeight = m_bLegend ? LegendHeight(rDC, nHeight, bForWindow) : 0;
+    int nLegendHeight = m_bLegend && !m_bLegendInside ? LegendHeight(rDC, nHeight, bForWindow) : 0;
     int nLegendTop = nBottom - nLegendHeight;
 
     // 6., 7. Rectangles.
@@ -142,10 +156,13 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     m_rcVertLabels = {nLeft, nTop, nPlotLeft, nLegendTop};
     m_rcLegend = {nLeft, nLegendTop, nRight, nBottom};
 
-    // 8. Scales; an empty range gives the smallest positive scale.
-    double dRangeX = (double)m_fMaxX - m_fMinX, dRangeY = (double)m_fMaxY - m_fMinY;
-    m_dXScale = dRangeX == 0 ? DBL_MIN : (nPlotRight - nPlotLeft - 1) / dRangeX;
-    m_dYScale = dRangeY == 0 ? DBL_MIN : (nPlotBottom - nPlotTop) / dRangeY;
+    if (m_bLegend && m_bLegendInside) PlaceLegendInside(rDC, bForWindow);
+
+    // 8. Scales; an empty range gives the smallest positive scale (so does
+    // a logarithmic axis without a place for its range).
+    double dRangeX = AxisX(m_fMaxX) - AxisX(m_fMinX), dRangeY = AxisY(m_fMaxY) - AxisY(m_fMinY);
+    m_dXScale = dRangeX == 0 || std::isnan(dRangeX) ? DBL_MIN : (nPlotRight - nPlotLeft - 1) / dRangeX;
+    m_dYScale = dRangeY == 0 || std::isnan(dRangeY) ? DBL_MIN : (nPlotBottom - nPlotTop) / dRangeY;
 }
 
 void cKurvoBox::LayoutWindow()

@@ -1,6 +1,7 @@
 // Drawing the graph on any device context: axes, data lines and markers,
 // the paint handler and the piece of an appended point.
 #include "graph/axes.h"
+#include "graph/axis_ticks.h"
 #include "graph/kurvobox.h"
 #include "wintk/alloc.h"
 #include "wintk/brush.h"
@@ -19,24 +20,22 @@ void cKurvoBox::DrawAxes(cDC& rDC)
     if (m_nVertTicks > kMaxTicks) m_nVertTicks = kMaxTicks;
     const int th = LineHeight(rDC), nTickLen = TickLength(rDC);
     const int nLeft = m_rcPlot.left, nTop = m_rcPlot.top, nRight = m_rcPlot.right, nBottom = m_rcPlot.bottom;
-    char sz[48];
     // Room for the ticks of the longer axis plus the axis itself.
-    sPoint apt[2 * (kMaxTicks + 1)];
-    std::uint32_t anCounts[kMaxTicks + 1];
+    sTickMark aMarks[kMaxAxisTicks];
+    sPoint apt[2 * (kMaxAxisTicks + 1)];
+    std::uint32_t anCounts[kMaxAxisTicks + 1];
 
     int nSaved = rDC.SaveDC();
     rDC.SetTextColor(m_crText);
     rDC.SetBkMode(TRANSPARENT);
 
     rDC.SetTextAlign(TA_RIGHT | TA_TOP);
-    for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
-        VertTickLabel(i, m_nVertTicks, m_fMinY, m_fMaxY, sz, sizeof sz);
-        rDC.TextOut(nLeft, VertTickY(i) - th / 2, sz);
-    }
+    const unsigned nVert = TickMarks(1, aMarks, kMaxAxisTicks);
+    for (unsigned i = 0; i < nVert; ++i) rDC.TextOut(nLeft, aMarks[i].nPos - th / 2, aMarks[i].szLabel);
     rDC.SelectPen(m_hAxisPen);
     int n = 0;
-    for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
-        int y = VertTickY(i);
+    for (unsigned i = 0; i < nVert; ++i) {
+        int y = aMarks[i].nPos;
         if (m_bHorzGrid) {
             apt[2 * n] = {nLeft, y};
             apt[2 * n + 1] = {nRight, y};
@@ -52,13 +51,11 @@ void cKurvoBox::DrawAxes(cDC& rDC)
     rDC.PolyPolyline(apt, anCounts, n);
 
     rDC.SetTextAlign(TA_CENTER | TA_TOP);
-    for (std::uint32_t i = 0; i < m_nHorzTicks; ++i) {
-        HorzTickLabel(i, m_nHorzTicks, m_fMinX, m_fMaxX, sz, sizeof sz);
-        rDC.TextOut(HorzTickX(i), nBottom + nTickLen + 3, sz);
-    }
+    const unsigned nHorz = TickMarks(0, aMarks, kMaxAxisTicks);
+    for (unsigned i = 0; i < nHorz; ++i) rDC.TextOut(aMarks[i].nPos, nBottom + nTickLen + 3, aMarks[i].szLabel);
     n = 0;
-    for (std::uint32_t i = 0; i < m_nHorzTicks; ++i) {
-        int x = HorzTickX(i);
+    for (unsigned i = 0; i < nHorz; ++i) {
+        int x = aMarks[i].nPos;
         if (m_bVertGrid) {
             apt[2 * n] = {x, nTop};
             apt[2 * n + 1] = {x, nBottom + 1};
@@ -98,7 +95,10 @@ void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, st
         return;
     }
     sPoint* q = apt;
+    std::uint32_t nShown = 0;
     for (std::uint32_t i = 0; i < nCount; ++i) {
+        // Logarithmic axes have no place for values at or below zero.
+        if ((m_bLogX || m_bLogY) && !PointShown(p, nFirst + i)) continue;
         const int cx = PixelX(p->X(nFirst + i)), cy = PixelY(p->m_pfY[nFirst + i], p);
         switch (nStyle) {
         case 0:
@@ -119,13 +119,13 @@ void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, st
             *q++ = {cx - nHalfW, cy + nHalfH};
             break;
         }
-        anCounts[i] = nCorners;
+        anCounts[nShown++] = nCorners;
     }
     cPen pen(PS_SOLID, 1, p->m_crColour);
     cBrush brush(p->m_crColour);
     cPen* pOldPen = rDC.SelectPen(&pen);
     cBrush* pOldBrush = rDC.SelectBrush(&brush);
-    rDC.PolyPolygon(apt, anCounts, (int)nCount);
+    if (nShown) rDC.PolyPolygon(apt, anCounts, (int)nShown);
     if (pOldPen) rDC.SelectPen(pOldPen);
     if (pOldBrush) rDC.SelectBrush(pOldBrush);
     delete[] anCounts;
@@ -144,6 +144,12 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
 
     if (nType == GT_SCATTER || n == 1) {
         DrawMarkers(rDC, p, 0, n, TickLength(rDC));
+        rDC.RestoreDC(nSaved);
+        return;
+    }
+
+    if ((m_bLogX || m_bLogY) && LeftOutPoints()) {
+        DrawShownRuns(rDC, p);
         rDC.RestoreDC(nSaved);
         return;
     }
@@ -198,7 +204,9 @@ void cKurvoBox::OnPaint(cDC& rDC, const sRect& rcUpdate)
         DrawMarkCross(rDC);
         DrawReadout(rDC, m_szReadout, m_crText);
     }
+    if (m_nDrag == DRAG_RECT) DrawZoomBand(rDC);
     if (pOldFont) rDC.SelectFont(pOldFont);
+    NoteLeftOutPoints();
 }
 
 void cKurvoBox::DrawAppendedPoint(unsigned k)
@@ -208,6 +216,11 @@ void cKurvoBox::DrawAppendedPoint(unsigned k)
     cDC* pDC = GetDC();
     if (!pDC) return;
     const std::uint32_t n = p->m_nPoints;
+    if ((m_bLogX || m_bLogY) && (!PointShown(p, n - 1) || (n >= 2 && !PointShown(p, n - 2)))) {
+        ReleaseDC(pDC);
+        NoteLeftOutPoints();
+        return;
+    }
     int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);
     pDC->SetSmoothing(m_bSmoothLines);

@@ -28,7 +28,7 @@ void SetSizeCursor(QWidget* pWidget, unsigned bSizing)
 
 unsigned cKurvoBox::OnLegendBorder(int y) const
 {
-    return m_bLegend && y >= m_rcLegend.top - kBorderBand && y <= m_rcLegend.top;
+    return m_bLegend && !m_bLegendInside && y >= m_rcLegend.top - kBorderBand && y <= m_rcLegend.top;
 }
 
 unsigned cKurvoBox::NearestPoint(unsigned nFirst, unsigned nLast, int x, int y, unsigned* pnSet,
@@ -118,16 +118,21 @@ void cKurvoBox::OnLButtonUp()
 
 void cKurvoBox::OnMouseDown(int x, int y, unsigned nButtons)
 {
+    // Shift, Ctrl and the middle button start a pan or a zoom rectangle.
+    if (!m_bSizingLegend && !m_nMarkedSet && ZoomMouseDown(x, y, nButtons)) return;
     if (nButtons & MK_LBUTTON) OnLButtonDown(x, y);
 }
 
-void cKurvoBox::OnMouseUp(int, int, unsigned nButtons)
+void cKurvoBox::OnMouseUp(int x, int y, unsigned nButtons)
 {
+    if (ZoomMouseUp(x, y, nButtons)) return;
     if (nButtons & MK_LBUTTON) OnLButtonUp();
 }
 
 void cKurvoBox::OnMouseMove(int x, int y, unsigned nButtons)
 {
+    if (ZoomMouseMove(x, y, nButtons)) return;
+    ShowCoordinates(x, y);
     if (m_nMarkedSet) {
         unsigned k = 0;
         std::uint32_t i = 0;

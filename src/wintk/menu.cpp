@@ -251,6 +251,15 @@ const char* cMenu::ItemText(unsigned nId) const
     return p ? p->sText.c_str() : "";
 }
 
+unsigned cMenu::SetItemText(unsigned nId, const char* szText)
+{
+    sEntry* p = FindEntry(m_pImpl, nId);
+    if (!p) return 0;
+    p->sText = szText ? szText : "";
+    if (p->pAction) p->pAction->setText(MenuText(szText));
+    return 1;
+}
+
 unsigned cMenu::ItemCount() const { return m_pImpl ? (unsigned)m_pImpl->aEntries.size() : 0; }
 
 cMenu* cMenu::SubMenu(unsigned nIndex) const

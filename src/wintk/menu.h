@@ -46,6 +46,8 @@ public:
     unsigned IsEnabled(unsigned nId) const;
     // The text of the item as given ("&New\tCtrl+N"), "" when none.
     const char* ItemText(unsigned nId) const;
+    // Gives the item a new text (same form); 0 when no such item.
+    unsigned SetItemText(unsigned nId, const char* szText);
 
     // Entries at this level (items, separators and submenus).
     unsigned ItemCount() const;

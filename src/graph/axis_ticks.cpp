@@ -1,0 +1,113 @@
+// Round and logarithmic tick values and coordinate digits.
+#include "graph/axis_ticks.h"
+
+#include <cmath>
+#include <cstdio>
+
+double RoundStep(double dRough)
+{
+    if (!(dRough > 0) || !std::isfinite(dRough)) return 1.0;
+    const double dPower = std::pow(10.0, std::floor(std::log10(dRough)));
+    const double dMantissa = dRough / dPower;
+    // A hair of tolerance: 0.2 / 0.1 must stay 2, not become 5.
+    if (dMantissa <= 1.0 + 1e-9) return dPower;
+    if (dMantissa <= 2.0 + 1e-9) return 2 * dPower;
+    if (dMantissa <= 5.0 + 1e-9) return 5 * dPower;
+    return 10 * dPower;
+}
+
+namespace {
+
+double StepFor(double dMin, double dMax, std::uint32_t nWanted)
+{
+    if (nWanted < 2) nWanted = 2;
+    return RoundStep((dMax - dMin) / (nWanted - 1));
+}
+
+// k * step, with the residue of a tick meant to be zero taken away.
+double OnGrid(double k, double dStep)
+{
+    const double d = k * dStep;
+    return std::fabs(d) < dStep * 1e-9 ? 0.0 : d;
+}
+
+void Label(sAxisTick& t, double d)
+{
+    t.dValue = d;
+    std::snprintf(t.szLabel, sizeof t.szLabel, "%.6g", d);
+}
+
+}  // namespace
+
+std::uint32_t WidenToRoundTicks(double* pdMin, double* pdMax, std::uint32_t nWanted)
+{
+    if (!(*pdMax > *pdMin)) return nWanted;
+    const double dStep = StepFor(*pdMin, *pdMax, nWanted);
+    const double kLow = std::floor(*pdMin / dStep + 1e-9), kHigh = std::ceil(*pdMax / dStep - 1e-9);
+    *pdMin = OnGrid(kLow, dStep);
+    *pdMax = OnGrid(kHigh, dStep);
+    return (std::uint32_t)(kHigh - kLow + 0.5) + 1;
+}
+
+unsigned RoundTicksWithin(double dMin, double dMax, std::uint32_t nWanted, sAxisTick* a, unsigned nMax)
+{
+    if (nWanted == 0 || !(dMax > dMin) || !std::isfinite(dMax - dMin)) return 0;
+    const double dStep = StepFor(dMin, dMax, nWanted);
+    const double kFirst = std::ceil(dMin / dStep - 1e-9), kLast = std::floor(dMax / dStep + 1e-9);
+    unsigned n = 0;
+    for (double k = kFirst; k <= kLast && n < nMax; k += 1) Label(a[n++], OnGrid(k, dStep));
+    return n;
+}
+
+void LogTickLabel(double d, char* sz, unsigned nSize)
+{
+    const int nExp = (int)std::floor(std::log10(d) + 1e-9);
+    const double dMantissa = d / std::pow(10.0, nExp);
+    if (nExp >= -4 && nExp <= 5)
+        std::snprintf(sz, nSize, "%.6g", d);
+    else
+        std::snprintf(sz, nSize, "%.3ge%d", dMantissa, nExp);
+}
+
+unsigned LogTicks(double dMin, double dMax, unsigned nRoom, sAxisTick* a, unsigned nMax)
+{
+    if (!(dMin > 0) || !(dMax > dMin)) return 0;
+    const double dLow = std::log10(dMin), dHigh = std::log10(dMax);
+    const int nFirst = (int)std::ceil(dLow - 1e-9), nLast = (int)std::floor(dHigh + 1e-9);
+    if (nRoom < 2) nRoom = 2;
+    if (nLast <= nFirst) {
+        // Less than a decade between two tick decades: round values read better.
+        return RoundTicksWithin(dMin, dMax, nRoom < 6 ? nRoom : 6, a, nMax);
+    }
+    const unsigned nDecades = (unsigned)(nLast - nFirst + 1);
+    const unsigned bBetween = nDecades * 3 <= nRoom;
+    const int nEvery = nDecades <= nRoom ? 1 : (int)((nDecades + nRoom - 1) / nRoom);
+    unsigned n = 0;
+    for (int e = nFirst - 1; e <= nLast && n < nMax; ++e) {
+        const double dDecade = std::pow(10.0, e);
+        const double adMantissa[3] = {1, 2, 5};
+        for (int m = 0; m < (bBetween ? 3 : 1) && n < nMax; ++m) {
+            if (m == 0 && ((e - nFirst) % nEvery) != 0) continue;
+            const double d = adMantissa[m] * dDecade;
+            if (d < dMin * (1 - 1e-9) || d > dMax * (1 + 1e-9)) continue;
+            a[n].dValue = d;
+            LogTickLabel(d, a[n].szLabel, sizeof a[n].szLabel);
+            ++n;
+        }
+    }
+    return n;
+}
+
+void FormatCoordinate(double dValue, double dPerPixel, char* sz, unsigned nSize)
+{
+    int nDigits = 3;
+    if (dPerPixel > 0 && std::isfinite(dPerPixel) && dValue != 0 && std::isfinite(dValue)) {
+        // Digits down to the place of one pixel's worth, one more to spare.
+        const int nValue = (int)std::floor(std::log10(std::fabs(dValue)));
+        const int nPixel = (int)std::floor(std::log10(dPerPixel));
+        nDigits = nValue - nPixel + 2;
+    }
+    if (nDigits < 3) nDigits = 3;
+    if (nDigits > 17) nDigits = 17;
+    std::snprintf(sz, nSize, "%.*g", nDigits, dValue);
+}
