@@ -20,5 +20,8 @@ protected:
 private:
     QLineEdit* m_apEdit[8];      // 15011..15018
     QCheckBox* m_apCheck[3];     // 15019..15021
+    QCheckBox* m_pLogX;          // 15025
+    QCheckBox* m_pLogY;          // 15026
+    QCheckBox* m_pRoundTicks;    // 15027
     int ScreenDpiY() const;
 };

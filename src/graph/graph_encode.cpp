@@ -49,7 +49,7 @@ unsigned WritePngFile(const cBitmap& rBitmap, const char* szPath)
     return WriteBytes(szPath, a);
 }
 
-unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath)
+unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath, int nScale)
 {
     if (nWidth <= 0 || nHeight <= 0) {
         errno = 0;
@@ -67,7 +67,9 @@ unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPa
     }
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(nWidth, nHeight));
+    // A finer scale makes the drawing's page larger, its units the same.
+    if (nScale < 1) nScale = 1;
+    svg.setSize(QSize(nWidth * nScale, nHeight * nScale));
     svg.setViewBox(QRect(0, 0, nWidth, nHeight));
     svg.setResolution(nDpi > 0 ? nDpi : 96);
     char szTitle[100];

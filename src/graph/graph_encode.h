@@ -11,7 +11,7 @@ class cKurvoBox;
 unsigned WritePngFile(const cBitmap& rBitmap, const char* szPath);
 // Lays the graph out for an nWidth x nHeight drawing and draws it as the
 // image export does, lines and marks as vector paths and texts as text.
-unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath);
+unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath, int nScale = 1);
 
 // The bitmap on the clipboard, as an image and as PNG data. 1 when it is there.
 unsigned PutOnClipboard(const cBitmap& rBitmap);

@@ -18,6 +18,8 @@
 #include "wintk/filedialog.h"
 #include "wintk/msgbox.h"
 
+#include <QImage>
+
 namespace {
 
 const char* const g_aszFilters[] = {
@@ -60,7 +62,8 @@ unsigned CreateImageFile(cKurvoBox* pBox, unsigned nKind)
 
     const int nWidth = (int)rBox.m_nImageWidth, nHeight = (int)rBox.m_nImageHeight;
     // A vector drawing is made after the dialog, straight into its file.
-    cBitmap* pBitmap = nKind == IMAGE_SVG ? nullptr : RenderGraphBitmap(rBox, nWidth, nHeight);
+    const int nScale = nKind == IMAGE_PNG || nKind == IMAGE_SVG ? (int)rBox.m_nImageScale : 1;
+    cBitmap* pBitmap = nKind == IMAGE_SVG ? nullptr : RenderGraphBitmap(rBox, nWidth, nHeight, nScale);
     if (pBitmap || nKind == IMAGE_SVG) {
         char szPath[260];
         ImageNameWithoutExtension(rBox.m_szImageFile, szPath);
@@ -70,7 +73,7 @@ unsigned CreateImageFile(cKurvoBox* pBox, unsigned nKind)
             // still has to hear that the picture is not there.
             errno = 0;
             const unsigned bWritten = pBitmap ? WriteBitmapFile(rBox, *pBitmap, nKind, szPath)
-                                              : WriteSvgFile(rBox, nWidth, nHeight, szPath);
+                                              : WriteSvgFile(rBox, nWidth, nHeight, szPath, nScale);
             if (!bWritten) ReportImageWriteFailure(&rBox, szPath, errno);
         }
         delete pBitmap;
@@ -118,15 +121,18 @@ void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight)
     if (pOldFont) rDC.SelectFont(pOldFont);
 }
 
-cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight)
+cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight, int nScale)
 {
     if (nWidth <= 0 || nHeight <= 0) return nullptr;
-    cBitmap* pBitmap = NewRetry<cBitmap>(nWidth, nHeight);
+    if (nScale < 1) nScale = 1;
+    cBitmap* pBitmap = NewRetry<cBitmap>(nWidth * nScale, nHeight * nScale);
     if (!pBitmap) return nullptr;
     if (!pBitmap->IsValid()) {
         delete pBitmap;
         return nullptr;
     }
+    // Drawn in the picture's own units, each nScale pixels wide.
+    if (nScale > 1) pBitmap->Image()->setDevicePixelRatio(nScale);
     {
         cDC dc(pBitmap);
         DrawGraphImage(rBox, dc, nWidth, nHeight);

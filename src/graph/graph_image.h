@@ -39,11 +39,11 @@ unsigned CopyGraph(cKurvoBox* pBox);
 // background, the graph and the image legend, laid out for that device.
 void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight);
 
-// The graph laid out and drawn on a new bitmap of nWidth x nHeight: the
-// background, the graph and the image legend. The plot area's layout is
+// The graph laid out and drawn on a new bitmap of nWidth x nHeight (each
+// unit nScale pixels): the background, the graph and the image legend. The plot area's layout is
 // left for that bitmap; lay it out for the window again afterwards. Null
 // when the bitmap cannot be made.
-cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight);
+cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight, int nScale = 1);
 
 // The name offered in the save dialog: szPath without the extension of its
 // file name (a point inside a folder name is kept).

@@ -110,10 +110,7 @@ void cKurvo::ToggleRoundTicks()
     if (!m_pBox) return;
     cUndoStep step(m_pBox, "Round Tick Values");
     m_pBox->SetRoundTicks(!m_pBox->m_bRoundTicks);
-    errno = 0;
-    if (!WriteSettingFlag("round-ticks", m_pBox->m_bRoundTicks))
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Could not store the setting in\n %s\n(%s).",
-                    SettingsFilePath().c_str(), errno ? std::strerror(errno) : "write failed");
+    m_pBox->KeepRoundTicksSetting();
 }
 
 void cKurvo::ToggleLegendInside()

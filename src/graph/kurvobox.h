@@ -239,6 +239,9 @@ public:
     // Image export (graph_image.cpp): the filter index the image file dialog
     // shows first, kept between exports.
     unsigned m_nImageFilter = 1;
+    // PNG and SVG pictures are drawn this many times finer (1 to 4): the
+    // picture has width x scale by height x scale pixels.
+    std::uint32_t m_nImageScale = 1;
 
     // Interaction (kurvobox_mouse.cpp, kurvobox_popup.cpp): the left button
     // marks the nearest point or drags the legend border, the right button
@@ -305,6 +308,9 @@ public:
     // Switches of the View menu and Reformat Plot; each lays out and repaints.
     void SetLogAxes(unsigned bLogX, unsigned bLogY);
     void SetRoundTicks(unsigned bRound);
+    // Stores the round-ticks choice in the settings file, the View menu's
+    // check mark in step; a failure is said. 1 when stored.
+    unsigned KeepRoundTicksSetting();
     void SetLegendInside(unsigned bInside);
     // A line with points left out: each run of points that have a place
     // drawn as a line of its own (the pen is selected here).
@@ -323,8 +329,13 @@ public:
     unsigned ZoomCentre(double dFactor);
     // Zooms to the pixel rectangle; a rectangle of a few pixels is no zoom.
     unsigned ZoomToRect(int x0, int y0, int x1, int y1);
-    // Moves the view so the data under (x0, y0) comes under (x1, y1).
-    unsigned PanBy(int x0, int y0, int x1, int y1, const sRange& rFrom);
+    // Moves the view from rFrom so that the data under the pointer when
+    // the drag began (m_dDragValueX, m_dDragValueY) comes under (x1, y1).
+    unsigned PanBy(int x1, int y1, const sRange& rFrom);
+    // Sets r, then shifts it until the value (dValueX, dValueY) lies under
+    // pixel (x, y) again (the tick labels' widths move the plot's edge).
+    unsigned ApplyAnchored(sRange r, int x, int y, double dValueX, double dValueY);
+    double m_dDragValueX = 0, m_dDragValueY = 0;
     unsigned ZoomBack();
     // Sets a range as a zoom does: fixed, checks off, layout, repaint.
     void ApplyRange(const sRange& rRange);

@@ -1,6 +1,7 @@
 // Logarithmic axes, round tick values and the legend inside the plot: the
 // mapping of values on such axes, their ticks, their auto range, and the
 // switches that turn them on.
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +15,9 @@
 #include "graph/kurvobox.h"
 #include "wintk/dc.h"
 #include "wintk/listbox.h"
+#include "program/settings_file.h"
 #include "wintk/menu.h"
+#include "wintk/msgbox.h"
 
 namespace {
 
@@ -309,4 +312,15 @@ void cKurvoBox::NoteLeftOutPoints()
         std::snprintf(sz, sizeof sz, "%u point%s at or below zero left out on the logarithmic axis", (unsigned)n,
                       n == 1 ? "" : "s");
     ShowStatus(sz);
+}
+
+unsigned cKurvoBox::KeepRoundTicksSetting()
+{
+    if (cMenu* p = m_pParent ? m_pParent->GetMenu() : nullptr) p->CheckItem(IDM_KURVO_ROUNDTICKS, m_bRoundTicks);
+    errno = 0;
+    if (WriteSettingFlag("round-ticks", m_bRoundTicks)) return 1;
+    const int nError = errno;
+    MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Could not store the setting in\n %s\n(%s).",
+                SettingsFilePath().c_str(), nError ? std::strerror(nError) : "write failed");
+    return 0;
 }

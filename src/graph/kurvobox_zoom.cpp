@@ -83,13 +83,40 @@ unsigned cKurvoBox::ZoomAt(int x, int y, double dFactor)
     cUndoStep step(this, "Zoom");
     PushZoomBack(m_aZoomBack, r, m_pParent);
     r = {1, (float)dNewMinX, (float)dNewMaxX, (float)dNewMinY, (float)dNewMaxY};
+    return ApplyAnchored(r, x, y, FromAxis(cx, m_bLogX), FromAxis(cy, m_bLogY));
+}
+
+unsigned cKurvoBox::ApplyAnchored(sRange r, int x, int y, double dValueX, double dValueY)
+{
+    // The labels' widths move the plot's edge with the range; a few rounds
+    // bring the value back under the pixel.
     ApplyRange(r);
+    for (int nRound = 0; nRound < 4; ++nRound) {
+        const double ex = AxisX(dValueX) - AxisX(ValueAtX(x)), ey = AxisY(dValueY) - AxisY(ValueAtY(y));
+        if (!std::isfinite(ex) || !std::isfinite(ey)) break;
+        if (std::fabs(ex * m_dXScale) < 0.5 && std::fabs(ey * m_dYScale) < 0.5) break;
+        const double dMinX = FromAxis(AxisX(r.fMinX) + ex, m_bLogX), dMaxX = FromAxis(AxisX(r.fMaxX) + ex, m_bLogX);
+        const double dMinY = FromAxis(AxisY(r.fMinY) + ey, m_bLogY), dMaxY = FromAxis(AxisY(r.fMaxY) + ey, m_bLogY);
+        if (!UsableRange(dMinX, dMaxX, m_bLogX) || !UsableRange(dMinY, dMaxY, m_bLogY)) break;
+        r = {1, (float)dMinX, (float)dMaxX, (float)dMinY, (float)dMaxY};
+        ApplyRange(r);
+    }
     return 1;
 }
 
 unsigned cKurvoBox::ZoomCentre(double dFactor)
 {
-    return ZoomAt((m_rcPlot.left + m_rcPlot.right - 1) / 2, (m_rcPlot.top + m_rcPlot.bottom) / 2, dFactor);
+    // The middle of the range stays the middle.
+    const double dMinX = AxisX(m_fMinX), dMaxX = AxisX(m_fMaxX), dMinY = AxisY(m_fMinY), dMaxY = AxisY(m_fMaxY);
+    const double cx = (dMinX + dMaxX) / 2, cy = (dMinY + dMaxY) / 2;
+    const double hx = (dMaxX - dMinX) / 2 * dFactor, hy = (dMaxY - dMinY) / 2 * dFactor;
+    const double dNewMinX = FromAxis(cx - hx, m_bLogX), dNewMaxX = FromAxis(cx + hx, m_bLogX);
+    const double dNewMinY = FromAxis(cy - hy, m_bLogY), dNewMaxY = FromAxis(cy + hy, m_bLogY);
+    if (!UsableRange(dNewMinX, dNewMaxX, m_bLogX) || !UsableRange(dNewMinY, dNewMaxY, m_bLogY)) return 0;
+    cUndoStep step(this, "Zoom");
+    PushZoomBack(m_aZoomBack, CurrentRange(), m_pParent);
+    ApplyRange({1, (float)dNewMinX, (float)dNewMaxX, (float)dNewMinY, (float)dNewMaxY});
+    return 1;
 }
 
 unsigned cKurvoBox::ZoomToRect(int x0, int y0, int x1, int y1)
@@ -106,14 +133,12 @@ unsigned cKurvoBox::ZoomToRect(int x0, int y0, int x1, int y1)
     return 1;
 }
 
-unsigned cKurvoBox::PanBy(int x0, int y0, int x1, int y1, const sRange& rFrom)
+unsigned cKurvoBox::PanBy(int x1, int y1, const sRange& rFrom)
 {
-    const double dx = (x0 - x1) / m_dXScale, dy = (y1 - y0) / m_dYScale;
-    const double dMinX = FromAxis(AxisX(rFrom.fMinX) + dx, m_bLogX), dMaxX = FromAxis(AxisX(rFrom.fMaxX) + dx, m_bLogX);
-    const double dMinY = FromAxis(AxisY(rFrom.fMinY) + dy, m_bLogY), dMaxY = FromAxis(AxisY(rFrom.fMaxY) + dy, m_bLogY);
-    if (!UsableRange(dMinX, dMaxX, m_bLogX) || !UsableRange(dMinY, dMaxY, m_bLogY)) return 0;
-    ApplyRange({1, (float)dMinX, (float)dMaxX, (float)dMinY, (float)dMaxY});
-    return 1;
+    // The data that was under the pointer at the start goes where it is now.
+    sRange r = rFrom;
+    r.bFixed = 1;
+    return ApplyAnchored(r, x1, y1, m_dDragValueX, m_dDragValueY);
 }
 
 unsigned cKurvoBox::ZoomBack()
@@ -189,6 +214,8 @@ unsigned cKurvoBox::ZoomMouseDown(int x, int y, unsigned nButtons)
     if ((nButtons & MK_MBUTTON) || ((nButtons & MK_LBUTTON) && (nButtons & MK_SHIFT))) {
         m_nDrag = DRAG_PAN;
         m_DragRange = CurrentRange();
+        m_dDragValueX = ValueAtX(x);
+        m_dDragValueY = ValueAtY(y);
     } else if ((nButtons & MK_LBUTTON) && (nButtons & MK_CONTROL)) {
         m_nDrag = DRAG_RECT;
     } else {
@@ -211,7 +238,7 @@ unsigned cKurvoBox::ZoomMouseMove(int x, int y, unsigned)
             if (cGraphUndo* pUndo = GraphUndo(*this)) pUndo->Begin();
             PushZoomBack(m_aZoomBack, m_DragRange, m_pParent);
         }
-        if (m_bDragMoved) PanBy(m_ptDragFrom.x, m_ptDragFrom.y, x, y, m_DragRange);
+        if (m_bDragMoved) PanBy(x, y, m_DragRange);
     } else if (cDC* pDC = GetDC()) {
         DrawZoomBand(*pDC);   // the old band off
         m_ptDragTo = {x, y};
