@@ -8,12 +8,17 @@ double RoundStep(double dRough)
 {
     if (!(dRough > 0) || !std::isfinite(dRough)) return 1.0;
     const double dPower = std::pow(10.0, std::floor(std::log10(dRough)));
-    const double dMantissa = dRough / dPower;
-    // A hair of tolerance: 0.2 / 0.1 must stay 2, not become 5.
-    if (dMantissa <= 1.0 + 1e-9) return dPower;
-    if (dMantissa <= 2.0 + 1e-9) return 2 * dPower;
-    if (dMantissa <= 5.0 + 1e-9) return 5 * dPower;
-    return 10 * dPower;
+    // The candidate nearest by ratio, so the tick count stays near the one asked.
+    const double adSteps[] = {dPower, 2 * dPower, 5 * dPower, 10 * dPower};
+    double dBest = dPower, dBestRatio = 1e300;
+    for (double d : adSteps) {
+        const double dRatio = d > dRough ? d / dRough : dRough / d;
+        if (dRatio < dBestRatio * (1 - 1e-9)) {
+            dBest = d;
+            dBestRatio = dRatio;
+        }
+    }
+    return dBest;
 }
 
 namespace {
@@ -81,13 +86,14 @@ unsigned LogTicks(double dMin, double dMax, unsigned nRoom, sAxisTick* a, unsign
     }
     const unsigned nDecades = (unsigned)(nLast - nFirst + 1);
     const unsigned bBetween = nDecades * 3 <= nRoom;
-    const int nEvery = nDecades <= nRoom ? 1 : (int)((nDecades + nRoom - 1) / nRoom);
+    // Too many decades: every 2nd, 5th, 10th... of them, on round exponents.
+    const int nEvery = nDecades <= nRoom ? 1 : (int)(RoundStep((double)nDecades / nRoom) + 0.5);
     unsigned n = 0;
     for (int e = nFirst - 1; e <= nLast && n < nMax; ++e) {
         const double dDecade = std::pow(10.0, e);
         const double adMantissa[3] = {1, 2, 5};
         for (int m = 0; m < (bBetween ? 3 : 1) && n < nMax; ++m) {
-            if (m == 0 && ((e - nFirst) % nEvery) != 0) continue;
+            if (m == 0 && ((e % nEvery) + nEvery) % nEvery != 0) continue;
             const double d = adMantissa[m] * dDecade;
             if (d < dMin * (1 - 1e-9) || d > dMax * (1 + 1e-9)) continue;
             a[n].dValue = d;

@@ -12,7 +12,7 @@ struct sAxisTick {
     char szLabel[32];
 };
 
-// The round step (1, 2 or 5 times a power of ten) at or just above dRough.
+// The round step (1, 2 or 5 times a power of ten) nearest to dRough.
 double RoundStep(double dRough);
 
 // Widens [*pdMin, *pdMax] outward to multiples of a round step that gives
