@@ -58,7 +58,8 @@ unsigned RoundTicksWithin(double dMin, double dMax, std::uint32_t nWanted, sAxis
 {
     if (nWanted == 0 || !(dMax > dMin) || !std::isfinite(dMax - dMin)) return 0;
     const double dStep = StepFor(dMin, dMax, nWanted);
-    const double kFirst = std::ceil(dMin / dStep - 1e-9), kLast = std::floor(dMax / dStep + 1e-9);
+    // The ends come from floats: a tick a float's breadth outside still counts.
+    const double kFirst = std::ceil(dMin / dStep - 1e-6), kLast = std::floor(dMax / dStep + 1e-6);
     unsigned n = 0;
     for (double k = kFirst; k <= kLast && n < nMax; k += 1) Label(a[n++], OnGrid(k, dStep));
     return n;
@@ -78,7 +79,7 @@ unsigned LogTicks(double dMin, double dMax, unsigned nRoom, sAxisTick* a, unsign
 {
     if (!(dMin > 0) || !(dMax > dMin)) return 0;
     const double dLow = std::log10(dMin), dHigh = std::log10(dMax);
-    const int nFirst = (int)std::ceil(dLow - 1e-9), nLast = (int)std::floor(dHigh + 1e-9);
+    const int nFirst = (int)std::ceil(dLow - 1e-6), nLast = (int)std::floor(dHigh + 1e-6);
     if (nRoom < 2) nRoom = 2;
     if (nLast <= nFirst) {
         // Less than a decade between two tick decades: round values read better.
@@ -95,7 +96,7 @@ unsigned LogTicks(double dMin, double dMax, unsigned nRoom, sAxisTick* a, unsign
         for (int m = 0; m < (bBetween ? 3 : 1) && n < nMax; ++m) {
             if (m == 0 && ((e % nEvery) + nEvery) % nEvery != 0) continue;
             const double d = adMantissa[m] * dDecade;
-            if (d < dMin * (1 - 1e-9) || d > dMax * (1 + 1e-9)) continue;
+            if (d < dMin * (1 - 1e-6) || d > dMax * (1 + 1e-6)) continue;
             a[n].dValue = d;
             LogTickLabel(d, a[n].szLabel, sizeof a[n].szLabel);
             ++n;
