@@ -56,15 +56,7 @@ cReformatPlotDlg::cReformatPlotDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_REFORM
         pAxes->addWidget(m_apEdit[2 + i], 1, 1 + (int)i);
         pAxes->addWidget(m_apEdit[5 + i], 2, 1 + (int)i);
     }
-    m_pLogX = Named(new QCheckBox("Logarithmic", this), IDC_LOGX);
-    m_pLogY = Named(new QCheckBox("Logarithmic", this), IDC_LOGY);
-    m_pLogX->setAccessibleName("Logarithmic horizontal axis");
-    m_pLogY->setAccessibleName("Logarithmic vertical axis");
-    pAxes->addWidget(m_pLogX, 1, 4);
-    pAxes->addWidget(m_pLogY, 2, 4);
     pLayout->addLayout(pAxes);
-    m_pRoundTicks = Named(new QCheckBox("Round Tick Values", this), IDC_ROUNDTICKS);
-    pLayout->addWidget(m_pRoundTicks);
 
     auto* pGrid = new QGroupBox("Grid", this);
     auto* pGridRow = new QVBoxLayout(pGrid);
@@ -72,9 +64,25 @@ cReformatPlotDlg::cReformatPlotDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_REFORM
     m_apCheck[1] = Named(new QCheckBox("Vertical", pGrid), IDC_VERTGRID);
     pGridRow->addWidget(m_apCheck[0]);
     pGridRow->addWidget(m_apCheck[1]);
-    pLayout->addWidget(pGrid);
+    // Each axis may be logarithmic, beside the grid switches.
+    auto* pLog = new QGroupBox("Logarithmic", this);
+    auto* pLogRow = new QVBoxLayout(pLog);
+    m_pLogX = Named(new QCheckBox("Horizontal", pLog), IDC_LOGX);
+    m_pLogY = Named(new QCheckBox("Vertical", pLog), IDC_LOGY);
+    m_pLogX->setAccessibleName("Logarithmic horizontal axis");
+    m_pLogY->setAccessibleName("Logarithmic vertical axis");
+    pLogRow->addWidget(m_pLogX);
+    pLogRow->addWidget(m_pLogY);
+    auto* pSwitches = new QHBoxLayout;
+    pSwitches->addWidget(pGrid);
+    pSwitches->addWidget(pLog);
+    pLayout->addLayout(pSwitches);
     m_apCheck[2] = Named(new QCheckBox("Display legend", this), IDC_LEGEND);
-    pLayout->addWidget(m_apCheck[2]);
+    m_pRoundTicks = Named(new QCheckBox("Round Tick Values", this), IDC_ROUNDTICKS);
+    auto* pChecks = new QHBoxLayout;
+    pChecks->addWidget(m_apCheck[2]);
+    pChecks->addWidget(m_pRoundTicks);
+    pLayout->addLayout(pChecks);
 
     auto* pButtons = new QHBoxLayout;
     auto* pFont = Named(new QPushButton("Change\nText Font\nor Color", this), IDC_FONT);
