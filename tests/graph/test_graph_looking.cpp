@@ -311,6 +311,15 @@ TEST_F(GraphLooking, ExportScaleMakesPngAndSvgFinerAndPngMayReach8000Pixels)
         IMGTEST_DECODE_OR_SKIP(d, sPath, "rgb");
         EXPECT_EQ(d.nWidth, c.nWantW);
         EXPECT_EQ(d.nHeight, c.nWantH);
+        // The graph fills the finer picture: its rising red line reaches
+        // the picture's right quarter.
+        int nRed = 0;
+        for (int y = 0; y < d.nHeight; ++y)
+            for (int x = d.nWidth * 3 / 4; x < d.nWidth; ++x) {
+                const std::uint8_t* q = d.aData.data() + 3 * ((std::size_t)y * d.nWidth + x);
+                nRed += q[0] == 255 && q[1] == 0 && q[2] == 0;
+            }
+        EXPECT_GT(nRed, 0);
     }
 }
 
