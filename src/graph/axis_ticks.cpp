@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 double RoundStep(double dRough)
 {
@@ -101,6 +102,13 @@ unsigned LogTicks(double dMin, double dMax, unsigned nRoom, sAxisTick* a, unsign
             LogTickLabel(d, a[n].szLabel, sizeof a[n].szLabel);
             ++n;
         }
+    }
+    // One form for the whole axis: 1e-5 beside 1e5, not beside 100000.
+    unsigned bExponents = 0;
+    for (unsigned i = 0; i < n; ++i) bExponents |= std::strchr(a[i].szLabel, 'e') != nullptr;
+    for (unsigned i = 0; bExponents && i < n; ++i) {
+        const int nExp = (int)std::floor(std::log10(a[i].dValue) + 1e-9);
+        if (nExp != 0) std::snprintf(a[i].szLabel, sizeof a[i].szLabel, "%.3ge%d", a[i].dValue / std::pow(10.0, nExp), nExp);
     }
     return n;
 }

@@ -72,6 +72,7 @@ TEST(LogTicksTest, DecadesWithTwoAndFiveBetweenWhileThereIsRoom)
     const sCase aCases[] = {
         {"room for 2 and 5", 1, 1000, 12, {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000"}},
         {"decades only", 1e-3, 1e3, 8, {"0.001", "0.01", "0.1", "1", "10", "100", "1000"}},
+        {"one form for the axis", 1e-10, 1e10, 5, {"1e-10", "1e-5", "1", "1e5", "1e10"}},
         {"every tenth decade", 1e-30, 1e30, 7, {"1e-30", "1e-20", "1e-10", "1", "1e10", "1e20", "1e30"}},
         {"partial decades at the ends", 0.3, 30, 9, {"0.5", "1", "2", "5", "10", "20"}},
         {"inside one decade", 2, 9, 6, {"2", "3", "4", "5", "6", "7", "8", "9"}},

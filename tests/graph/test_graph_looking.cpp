@@ -268,7 +268,7 @@ TEST_F(GraphLooking, ExportScaleMakesPngAndSvgFinerAndPngMayReach8000Pixels)
     };
     const sCase aCases[] = {
         {"PNG twice as fine", IMAGE_PNG, "300", "200", 1, "s2.png", 600, 400},
-        {"PNG at 8000 pixels", IMAGE_PNG, "8000", "50", 0, "wide.png", 8000, 50},
+        {"PNG at 8000 pixels", IMAGE_PNG, "8000", "400", 0, "wide.png", 8000, 400},
         {"SVG as it was", IMAGE_SVG, "250", "100", 0, "s1.svg", 250, 100},
         {"SVG four times as large", IMAGE_SVG, "250", "100", 3, "s4.svg", 1000, 400},
         {"BMP keeps its size", IMAGE_BMP, "300", "200", -1, "plain.bmp", 300, 200},
