@@ -269,6 +269,7 @@ public:
         sRect rcPlot, rcHorzLabels, rcVertLabels, rcTitle, rcLegend;
         double dXScale, dYScale;
         int nDrawnLegendRows, nDrawnLegendColumns;
+        int nLineHeight;
     };
     sGeometry Geometry() const;
     void SetGeometry(const sGeometry& rGeometry);
@@ -297,6 +298,7 @@ public:
         char szLabel[32];
     };
     unsigned TickMarks(unsigned bVert, sTickMark* aMarks, unsigned nMax) const;
+    int m_nLayoutLineHeight = 0;     // text line height of the last Layout's device
     // A logarithmic axis whose range holds nothing above zero is given one
     // that does (the data's positive values, else 1 to 10).
     void MakeLogRangesValid();

@@ -98,6 +98,7 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     if (m_nHorzTicks > kMaxTicks) m_nHorzTicks = kMaxTicks;
     if (m_nVertTicks > kMaxTicks) m_nVertTicks = kMaxTicks;
     int th = LineHeight(rDC);
+    m_nLayoutLineHeight = th;
     int nTickLen = TickLength(rDC);
     int nWidthM = MeasureLabel(rDC, "M", bForWindow);
     char sz[48];
@@ -184,7 +185,7 @@ void cKurvoBox::LayoutWindow()
 cKurvoBox::sGeometry cKurvoBox::Geometry() const
 {
     return {m_rcPlot, m_rcHorzLabels, m_rcVertLabels, m_rcTitle, m_rcLegend, m_dXScale, m_dYScale,
-            m_nDrawnLegendRows, m_nDrawnLegendColumns};
+            m_nDrawnLegendRows, m_nDrawnLegendColumns, m_nLayoutLineHeight};
 }
 
 void cKurvoBox::SetGeometry(const sGeometry& g)
@@ -198,6 +199,7 @@ void cKurvoBox::SetGeometry(const sGeometry& g)
     m_dYScale = g.dYScale;
     m_nDrawnLegendRows = g.nDrawnLegendRows;
     m_nDrawnLegendColumns = g.nDrawnLegendColumns;
+    m_nLayoutLineHeight = g.nLineHeight;
 }
 
 void cKurvoBox::OnSize(int nWidth, int nHeight)

@@ -95,9 +95,11 @@ unsigned cKurvoBox::TickMarks(unsigned bVert, sTickMark* a, unsigned nMax) const
     sAxisTick at[kMaxAxisTicks];
     unsigned nTicks;
     if (bLog) {
-        // Labels need about two lines of height, or a word's width.
+        // Labels need about two lines of height, or a word's width, in the
+        // text of the device laid out for (a page's pixels are finer).
         const int nSpan = bVert ? m_rcPlot.bottom - m_rcPlot.top : m_rcPlot.right - m_rcPlot.left;
-        unsigned nRoom = (unsigned)(nSpan > 0 ? nSpan : 0) / (bVert ? 28u : 64u);
+        const int th = m_nLayoutLineHeight > 0 ? m_nLayoutLineHeight : 14;
+        unsigned nRoom = (unsigned)(nSpan > 0 ? nSpan : 0) / (unsigned)(bVert ? 2 * th : 4 * th);
         if (nRoom < 2) nRoom = 2;
         nTicks = LogTicks(dMin, dMax, nRoom, at, kMaxAxisTicks);
     } else {

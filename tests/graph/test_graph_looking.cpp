@@ -131,6 +131,23 @@ TEST_F(GraphLooking, AutoRangeOnALogAxisSpansThePositiveValues)
     EXPECT_NEAR(std::log10(Box().m_fMaxX / Box().m_fMinX), 0.8 * dRatio, 1e-3);
 }
 
+TEST_F(GraphLooking, PrintedLogAxisHasItsDecadesAndKeepsTheWindowsTicks)
+{
+    AddSet({1, 2, 3}, {1, 1000, 1e6f}, "growth");
+    Box().SetLogAxes(0, 1);
+    const std::vector<std::string> asScreen = TickLabels(Box(), 1);
+    imgtest::cScratchDir dir;
+    const std::string sPdf = dir.Path("log.pdf");
+    cScriptedPlatform platform;
+    platform.AnswerPrintDialog(sPdf);
+    ASSERT_EQ(PrintGraph(&Box()), 1u);
+    std::vector<std::string> asWords;
+    for (const sPdfWord& w : PageWordBoxes(sPdf, 1)) asWords.push_back(w.sText);
+    for (const char* sz : {"1", "1e3", "1e6", "growth"})
+        EXPECT_NE(std::find(asWords.begin(), asWords.end(), sz), asWords.end()) << sz;
+    EXPECT_EQ(TickLabels(Box(), 1), asScreen) << "the window's ticks are its own again";
+}
+
 TEST_F(GraphLooking, ReformatPlotRefusesALogAxisThroughZero)
 {
     OnModal([](QDialog* p) {
