@@ -108,7 +108,8 @@ unsigned LogTicks(double dMin, double dMax, unsigned nRoom, sAxisTick* a, unsign
     for (unsigned i = 0; i < n; ++i) bExponents |= std::strchr(a[i].szLabel, 'e') != nullptr;
     for (unsigned i = 0; bExponents && i < n; ++i) {
         const int nExp = (int)std::floor(std::log10(a[i].dValue) + 1e-9);
-        if (nExp != 0) std::snprintf(a[i].szLabel, sizeof a[i].szLabel, "%.3ge%d", a[i].dValue / std::pow(10.0, nExp), nExp);
+        if (nExp != 0)
+            std::snprintf(a[i].szLabel, sizeof a[i].szLabel, "%.3ge%d", a[i].dValue / std::pow(10.0, nExp), nExp);
     }
     return n;
 }
