@@ -194,6 +194,25 @@ TEST_F(GraphUndoPaste, NewClearGEnterDataAndReformatLineAreStepsToo)
     EXPECT_EQ(Box().DataSetCount(), 1u);
 }
 
+TEST_F(GraphUndoPaste, EditDataSetIsTakenBackToThePointsBefore)
+{
+    AddSet({}, {1, 2, 3}, "edited");
+    m_Platform.AnswerMessageBox(IDOK);
+    OnModal([](QDialog* p) {
+        auto* e = p->findChild<QPlainTextEdit*>("15046");
+        ASSERT_NE(e, nullptr);
+        e->setPlainText("7\n8\n");
+        Click(p, IDOK);
+    });
+    RunKurvoDialog(KURVO_DLG_EDIT_DATA, &Box());
+    ASSERT_EQ(Ys(1), (std::vector<float>{7, 8}));
+    EXPECT_EQ(UndoText(), "&Undo Edit Data Set\tCtrl+Z");
+    Key(Qt::Key_Z, Qt::ControlModifier, "z");
+    EXPECT_EQ(Ys(1), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(Box().GetDataSet(1)->m_pfX, nullptr) << "still implicit x";
+    EXPECT_STREQ(Box().GetDataSet(1)->m_pszLabel, "edited");
+}
+
 TEST_F(GraphUndoPaste, FiftyZoomsAndMoreAreUndoneOneByOne)
 {
     AddSet({0, 10}, {0, 10});
