@@ -213,6 +213,20 @@ TEST_F(GraphUndoPaste, EditDataSetIsTakenBackToThePointsBefore)
     EXPECT_STREQ(Box().GetDataSet(1)->m_pszLabel, "edited");
 }
 
+TEST_F(GraphUndoPaste, AWholePanDragIsOneStep)
+{
+    AddSet({0, 10}, {0, 10});
+    const float fMinX = Box().m_fMinX, fMaxY = Box().m_fMaxY;
+    Drag(Centre(), {Centre().x + 80, Centre().y + 30}, Qt::MiddleButton);
+    ASSERT_NE(Box().m_fMinX, fMinX);
+    EXPECT_EQ(UndoText(), "&Undo Pan\tCtrl+Z");
+    Key(Qt::Key_Z, Qt::ControlModifier, "z");
+    EXPECT_EQ(Box().m_fMinX, fMinX);
+    EXPECT_EQ(Box().m_fMaxY, fMaxY);
+    EXPECT_EQ(Box().m_bFixedRange, 0u);
+    EXPECT_EQ(Menu().IsEnabled(IDM_KURVO_UNDO), 0u) << "the moves on the way were no steps of their own";
+}
+
 TEST_F(GraphUndoPaste, FiftyZoomsAndMoreAreUndoneOneByOne)
 {
     AddSet({0, 10}, {0, 10});
