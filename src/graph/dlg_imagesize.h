@@ -7,8 +7,11 @@
 class QComboBox;
 class QLineEdit;
 
-// Largest image side the exports render.
+// Largest image side the exports render; a PNG picture may be larger.
 constexpr long kMaxImageSide = 1600;
+constexpr long kMaxPngSide = 8000;
+// Finest scale of PNG and SVG pictures.
+constexpr long kMaxImageScale = 4;
 
 class cImageSizeDlg : public cGraphDlg {
 public:
@@ -25,4 +28,8 @@ private:
     QLineEdit* m_pWidth;         // 15070
     QLineEdit* m_pHeight;        // 15072
     QComboBox* m_pBits;          // 15074
+    QComboBox* m_pScale;         // 15075 (PNG and SVG only, else null)
+    long MaxSide() const { return m_nKind == IMAGE_PNG ? kMaxPngSide : kMaxImageSide; }
+    // "was out of range (1 to N)" with this kind's largest side.
+    unsigned RefuseOutOfRange(QWidget* pField, const char* szName);
 };

@@ -25,6 +25,7 @@ enum : unsigned {
     IDC_MAXX = 15015, IDC_VERTTICKS = 15016, IDC_MINY = 15017, IDC_MAXY = 15018,
     IDC_HORZGRID = 15019, IDC_VERTGRID = 15020, IDC_LEGEND = 15021,
     IDC_FONT = 15022, IDC_AXISCOLOUR = 15023, IDC_BACKCOLOUR = 15024,
+    IDC_LOGX = 15025, IDC_LOGY = 15026, IDC_ROUNDTICKS = 15027,
 };
 
 // More ticks than this do not fit an axis's labels (the messages name it).
@@ -77,9 +78,25 @@ cReformatPlotDlg::cReformatPlotDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_REFORM
     m_apCheck[1] = Named(new QCheckBox("Vertical", pGrid), IDC_VERTGRID);
     pGridRow->addWidget(m_apCheck[0]);
     pGridRow->addWidget(m_apCheck[1]);
-    pLayout->addWidget(pGrid);
+    // Each axis may be logarithmic, beside the grid switches.
+    auto* pLog = new QGroupBox("Logarithmic", this);
+    auto* pLogRow = new QVBoxLayout(pLog);
+    m_pLogX = Named(new QCheckBox("Horizontal", pLog), IDC_LOGX);
+    m_pLogY = Named(new QCheckBox("Vertical", pLog), IDC_LOGY);
+    m_pLogX->setAccessibleName("Logarithmic horizontal axis");
+    m_pLogY->setAccessibleName("Logarithmic vertical axis");
+    pLogRow->addWidget(m_pLogX);
+    pLogRow->addWidget(m_pLogY);
+    auto* pSwitches = new QHBoxLayout;
+    pSwitches->addWidget(pGrid);
+    pSwitches->addWidget(pLog);
+    pLayout->addLayout(pSwitches);
     m_apCheck[2] = Named(new QCheckBox("Display legend", this), IDC_LEGEND);
-    pLayout->addWidget(m_apCheck[2]);
+    m_pRoundTicks = Named(new QCheckBox("Round Tick Values", this), IDC_ROUNDTICKS);
+    auto* pChecks = new QHBoxLayout;
+    pChecks->addWidget(m_apCheck[2]);
+    pChecks->addWidget(m_pRoundTicks);
+    pLayout->addLayout(pChecks);
 
     auto* pButtons = new QHBoxLayout;
     auto* pFont = Named(new QPushButton("Change\nText Font\nor Color", this), IDC_FONT);
@@ -115,6 +132,9 @@ cReformatPlotDlg::cReformatPlotDlg(cKurvoBox* pBox) : cGraphDlg(pBox, IDD_REFORM
     m_apCheck[0]->setChecked(pBox->m_bHorzGrid != 0);
     m_apCheck[1]->setChecked(pBox->m_bVertGrid != 0);
     m_apCheck[2]->setChecked(pBox->m_bLegend != 0);
+    m_pLogX->setChecked(pBox->m_bLogX != 0);
+    m_pLogY->setChecked(pBox->m_bLogY != 0);
+    m_pRoundTicks->setChecked(pBox->m_bRoundTicks != 0);
 }
 
 int cReformatPlotDlg::ScreenDpiY() const
@@ -201,6 +221,22 @@ unsigned cReformatPlotDlg::OnOk()
     }
     if (!ReadFloatField(FieldText(m_apEdit[7]).c_str(), &fMaxY)) {
         return Refuse(m_apEdit[7], "ERROR: your \"max vert tick\" value produced an error");
+    }
+
+    // A logarithmic axis has no place for zero or below.
+    if (m_pLogX->isChecked() && !(fMinX > 0))
+        return Refuse(m_apEdit[3], "ERROR: your \"min horz tick\" value must be above 0 on a logarithmic axis");
+    if (m_pLogX->isChecked() && !(fMaxX > 0))
+        return Refuse(m_apEdit[4], "ERROR: your \"max horz tick\" value must be above 0 on a logarithmic axis");
+    if (m_pLogY->isChecked() && !(fMinY > 0))
+        return Refuse(m_apEdit[6], "ERROR: your \"min vert tick\" value must be above 0 on a logarithmic axis");
+    if (m_pLogY->isChecked() && !(fMaxY > 0))
+        return Refuse(m_apEdit[7], "ERROR: your \"max vert tick\" value must be above 0 on a logarithmic axis");
+    m_pBox->m_bLogX = m_pLogX->isChecked() ? 1 : 0;
+    m_pBox->m_bLogY = m_pLogY->isChecked() ? 1 : 0;
+    if ((m_pRoundTicks->isChecked() ? 1u : 0u) != m_pBox->m_bRoundTicks) {
+        m_pBox->m_bRoundTicks = m_pRoundTicks->isChecked() ? 1 : 0;
+        m_pBox->KeepRoundTicksSetting();
     }
 
     const sGraphDlgWork& w = GraphDlgWork();

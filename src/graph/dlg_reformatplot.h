@@ -26,5 +26,8 @@ private:
     // range only when one of them was changed.
     QString m_asRangeShown[6];
     unsigned RangeEdited() const;
+    QCheckBox* m_pLogX;          // 15025
+    QCheckBox* m_pLogY;          // 15026
+    QCheckBox* m_pRoundTicks;    // 15027
     int ScreenDpiY() const;
 };

@@ -51,7 +51,7 @@ unsigned WritePngFile(const cBitmap& rBitmap, const char* szPath)
     return WriteBytes(szPath, a);
 }
 
-unsigned EncodeSvg(cKurvoBox& rBox, int nWidth, int nHeight, QByteArray& a)
+unsigned EncodeSvg(cKurvoBox& rBox, int nWidth, int nHeight, QByteArray& a, int nScale)
 {
     if (nWidth <= 0 || nHeight <= 0) return 0;
     // The resolution of the screen, so the texts have the sizes the bitmap
@@ -62,7 +62,9 @@ unsigned EncodeSvg(cKurvoBox& rBox, int nWidth, int nHeight, QByteArray& a)
     if (!buffer.open(QIODevice::WriteOnly)) return 0;
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(nWidth, nHeight));
+    // A finer scale makes the drawing's page larger, its units the same.
+    if (nScale < 1) nScale = 1;
+    svg.setSize(QSize(nWidth * nScale, nHeight * nScale));
     svg.setViewBox(QRect(0, 0, nWidth, nHeight));
     svg.setResolution(nDpi > 0 ? nDpi : 96);
     char szTitle[100];
@@ -81,10 +83,10 @@ unsigned EncodeSvg(cKurvoBox& rBox, int nWidth, int nHeight, QByteArray& a)
     return 1;
 }
 
-unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath)
+unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath, int nScale)
 {
     QByteArray a;
-    if (!EncodeSvg(rBox, nWidth, nHeight, a)) {
+    if (!EncodeSvg(rBox, nWidth, nHeight, a, nScale)) {
         errno = 0;
         return 0;
     }

@@ -12,10 +12,10 @@ class cKurvoBox;
 unsigned WritePngFile(const cBitmap& rBitmap, const char* szPath);
 // Lays the graph out for an nWidth x nHeight drawing and draws it as the
 // image export does, lines and marks as vector paths and texts as text.
-unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath);
+unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath, int nScale = 1);
 
 // The SVG drawing of WriteSvgFile into memory. 1 on success.
-unsigned EncodeSvg(cKurvoBox& rBox, int nWidth, int nHeight, QByteArray& rOut);
+unsigned EncodeSvg(cKurvoBox& rBox, int nWidth, int nHeight, QByteArray& rOut, int nScale = 1);
 
 // Copy Graph: the graph at the screen's pixels (a scaled screen has more
 // than one per unit) as an image and as PNG data, the same graph as an SVG

@@ -21,6 +21,8 @@
 #include "wintk/filedialog.h"
 #include "wintk/msgbox.h"
 
+#include <QImage>
+
 namespace {
 
 const char* const g_aszFilters[] = {
@@ -103,7 +105,8 @@ unsigned CreateImageFile(cKurvoBox* pBox, unsigned nKind)
 
     const int nWidth = (int)rBox.m_nImageWidth, nHeight = (int)rBox.m_nImageHeight;
     // A vector drawing is made after the dialog, straight into its file.
-    cBitmap* pBitmap = nKind == IMAGE_SVG ? nullptr : RenderGraphBitmap(rBox, nWidth, nHeight);
+    const int nScale = nKind == IMAGE_PNG || nKind == IMAGE_SVG ? (int)rBox.m_nImageScale : 1;
+    cBitmap* pBitmap = nKind == IMAGE_SVG ? nullptr : RenderGraphBitmap(rBox, nWidth, nHeight, nScale);
     if (pBitmap || nKind == IMAGE_SVG) {
         char szPath[260];
         ImageNameWithoutExtension(rBox.m_szImageFile, szPath);
@@ -117,7 +120,7 @@ unsigned CreateImageFile(cKurvoBox* pBox, unsigned nKind)
             errno = 0;
             unsigned bWritten = 0;
             if (nWriteKind == IMAGE_SVG)
-                bWritten = WriteSvgFile(rBox, nWidth, nHeight, szPath);
+                bWritten = WriteSvgFile(rBox, nWidth, nHeight, szPath, nScale);
             else if (pBitmap)
                 bWritten = WriteBitmapFile(rBox, *pBitmap, nWriteKind, szPath);
             if (!bWritten) ReportImageWriteFailure(&rBox, szPath, errno);

@@ -40,8 +40,8 @@ unsigned CopyGraph(cKurvoBox* pBox);
 // background, the graph and the image legend, laid out for that device.
 void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight);
 
-// The graph laid out and drawn on a new bitmap of nWidth x nHeight: the
-// background, the graph and the image legend. The plot area's layout is
+// The graph laid out and drawn on a new bitmap of nWidth x nHeight (each
+// unit nScale pixels): the background, the graph and the image legend. The plot area's layout is
 // left for that bitmap; lay it out for the window again afterwards. Null
 // when the bitmap cannot be made. With dRatio above 1 the bitmap has that
 // many pixels per unit (a scaled screen's) and the graph is drawn as the

@@ -4,6 +4,7 @@
 
 #include "graph/graph_ids.h"
 #include "graph/graph_image.h"
+#include "graph/graph_undo.h"
 #include "graph/graphformat.h"
 #include "graph/kurvo_dialogs.h"
 #include "graph/kurvobox.h"
@@ -16,6 +17,10 @@
 #include "wintk/msgbox.h"
 #include "wintk/platform.h"
 #include "wintk/statusbar.h"
+#include "program/settings_file.h"
+
+#include <cerrno>
+#include <cstring>
 
 cKurvo::cKurvo()
     : cBaseWindow(0), m_pBox(nullptr), m_pStatusBar(nullptr), m_hAccel(nullptr), m_szFileName{},
@@ -51,8 +56,9 @@ unsigned cKurvo::Create(const GraphFormat* pFormat, int x, int y, int nWidth, in
     }
     SetWindowIcon(this, 15550);
 
-    const int anEdges[1] = {-1};
-    if (m_pStatusBar->Create(this, 0, IDC_KURVO_STATUS, 1, anEdges, 0)) {
+    // The file name, then the pointer's coordinates and other news.
+    const int anEdges[2] = {320, -1};
+    if (m_pStatusBar->Create(this, 0, IDC_KURVO_STATUS, 2, anEdges, 0)) {
         m_pStatusBar->Show();
         m_bStatusBar = 1;
         ShowFileName();
@@ -63,6 +69,7 @@ unsigned cKurvo::Create(const GraphFormat* pFormat, int x, int y, int nWidth, in
         p->CheckItem(IDM_KURVO_LEGEND, m_pBox->m_bLegend);
         p->CheckItem(IDM_KURVO_AUTORANGE, !m_pBox->m_bFixedRange);
     }
+    m_pBox->SetRoundTicks(ReadSettingFlag("round-ticks", 0));
     EnableKurvoDialogCommands(GetMenu());
     EnableKurvoDialogCommands(m_pBox->m_hPopupMenu);
     m_pBox->Show();
@@ -77,12 +84,40 @@ unsigned cKurvo::Create(const GraphFormat* pFormat, int x, int y, int nWidth, in
 
 unsigned cKurvo::ClearAll()
 {
+    cUndoStep step(m_pBox, "ClearG");
     return m_pBox ? m_pBox->ClearAll() : 0;
 }
 
 void cKurvo::AutoRange()
 {
     if (m_pBox) m_pBox->SetAutoRange();
+}
+
+unsigned cKurvo::UndoStep()
+{
+    cGraphUndo* p = m_pBox ? GraphUndo(*m_pBox) : nullptr;
+    return p ? p->Undo() : 0;
+}
+
+unsigned cKurvo::RedoStep()
+{
+    cGraphUndo* p = m_pBox ? GraphUndo(*m_pBox) : nullptr;
+    return p ? p->Redo() : 0;
+}
+
+void cKurvo::ToggleRoundTicks()
+{
+    if (!m_pBox) return;
+    cUndoStep step(m_pBox, "Round Tick Values");
+    m_pBox->SetRoundTicks(!m_pBox->m_bRoundTicks);
+    m_pBox->KeepRoundTicksSetting();
+}
+
+void cKurvo::ToggleLegendInside()
+{
+    if (!m_pBox) return;
+    cUndoStep step(m_pBox, "Legend Inside");
+    m_pBox->SetLegendInside(!m_pBox->m_bLegendInside);
 }
 
 unsigned cKurvo::AppendPoint(unsigned k, float x, float y)
@@ -141,9 +176,35 @@ void cKurvo::ToggleSmoothLines()
 void cKurvo::OnCommand(unsigned nId, unsigned)
 {
     switch (nId) {
-    case IDM_KURVO_NEW: NewGraph(); return;
-    case IDM_KURVO_OPEN: OpenGraph(); return;
-    case IDM_KURVO_APPEND: AppendGraph(); return;
+    case IDM_KURVO_NEW: {
+        cUndoStep step(m_pBox, "New");
+        NewGraph();
+        return;
+    }
+    case IDM_KURVO_OPEN: {
+        cUndoStep step(m_pBox, "Open");
+        OpenGraph();
+        return;
+    }
+    case IDM_KURVO_APPEND: {
+        cUndoStep step(m_pBox, "Append");
+        AppendGraph();
+        return;
+    }
+    case IDM_KURVO_UNDO: UndoStep(); return;
+    case IDM_KURVO_REDO: RedoStep(); return;
+    case IDM_KURVO_PASTEDATA: PasteData(); return;
+    case IDM_KURVO_ROUNDTICKS: ToggleRoundTicks(); return;
+    case IDM_KURVO_LEGENDINSIDE: ToggleLegendInside(); return;
+    case IDM_KURVO_ZOOMIN:
+        if (m_pBox) m_pBox->ZoomCentre(0.8);
+        return;
+    case IDM_KURVO_ZOOMOUT:
+        if (m_pBox) m_pBox->ZoomCentre(1.25);
+        return;
+    case IDM_KURVO_ZOOMBACK:
+        if (m_pBox) m_pBox->ZoomBack();
+        return;
     case IDM_KURVO_SAVE: SaveGraph(); return;
     case IDM_KURVO_SAVEAS: SaveGraphAs(); return;
     case IDM_KURVO_EXIT:
@@ -152,10 +213,22 @@ void cKurvo::OnCommand(unsigned nId, unsigned)
         else
             Close();
         return;
-    case IDM_KURVO_AUTORANGE: AutoRange(); return;
+    case IDM_KURVO_AUTORANGE: {
+        cUndoStep step(m_pBox, "Auto Range");
+        AutoRange();
+        return;
+    }
     case IDM_KURVO_COPYGRAPH: CopyGraph(m_pBox); return;
-    case IDM_KURVO_LEGEND: ToggleLegend(); return;
-    case IDM_KURVO_GRID: ToggleGrid(); return;
+    case IDM_KURVO_LEGEND: {
+        cUndoStep step(m_pBox, "Legend");
+        ToggleLegend();
+        return;
+    }
+    case IDM_KURVO_GRID: {
+        cUndoStep step(m_pBox, "Grid");
+        ToggleGrid();
+        return;
+    }
     case IDM_KURVO_SMOOTHLINES: ToggleSmoothLines(); return;
     case IDM_KURVO_STATUSBAR: ToggleStatusBar(); return;
     case IDM_KURVO_HELP: ShowHelp(); return;

@@ -78,6 +78,17 @@ public:
     // Adds the data sets of a read file behind the existing ones.
     unsigned AddFileDataSets(const cAsciiDataFile& rFile);
 
+    // Edit > Paste Data: the clipboard's columns of numbers as new data
+    // sets; anything else is refused with a message. 1 when pasted.
+    unsigned PasteData();
+    // Edit > Undo and Redo.
+    unsigned UndoStep();
+    unsigned RedoStep();
+    // View > Round Tick Values and Legend Inside; the first is kept in the
+    // settings file.
+    void ToggleRoundTicks();
+    void ToggleLegendInside();
+
     // Toggles of the View and Edit menus.
     void ToggleStatusBar();
     void ToggleLegend();

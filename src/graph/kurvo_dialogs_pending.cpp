@@ -3,6 +3,7 @@
 #include "graph/graph_dialogs.h"
 #include "graph/graph_image.h"
 #include "graph/graph_print.h"
+#include "graph/graph_undo.h"
 #include "graph/kurvo_dialogs.h"
 
 unsigned KurvoDialogAvailable(unsigned nDialog)
@@ -26,9 +27,29 @@ unsigned KurvoDialogAvailable(unsigned nDialog)
     }
 }
 
+namespace {
+
+// The undo step of a dialog that changes the graph (null: it changes none).
+const char* DialogStep(unsigned nDialog)
+{
+    switch (nDialog) {
+    case KURVO_DLG_REFORMAT_PLOT: return "Reformat Plot";
+    case KURVO_DLG_REFORMAT_LINE: return "Reformat Line";
+    case KURVO_DLG_EDIT_DATA: return "Edit Data Set";
+    case KURVO_DLG_DELETE_LINE: return "Delete Line";
+    case KURVO_DLG_ENTER_Y:
+    case KURVO_DLG_ENTER_XY: return "Enter Data";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
 unsigned RunKurvoDialog(unsigned nDialog, cKurvoBox* pBox)
 {
     if (!pBox) return 0;
+    const char* szStep = DialogStep(nDialog);
+    cUndoStep step(szStep ? pBox : nullptr, szStep);
     switch (nDialog) {
     case KURVO_DLG_REFORMAT_PLOT: ReformatPlotDialog(pBox); return 1;
     case KURVO_DLG_REFORMAT_LINE: ReformatLineDialog(pBox); return 1;

@@ -4,6 +4,7 @@
 #include "graph/kurvo.h"
 #include "graph/kurvo_dialogs.h"
 #include "wintk/accel.h"
+#include "wintk/keys.h"
 #include "wintk/alloc.h"
 #include "wintk/menu.h"
 #include "wintk/stringtable.h"
@@ -35,6 +36,14 @@ const sStringEntry g_aKurvoHelp[] = {
     {IDM_KURVO_GRID, "Shows/Hides graph gridlines"},
     {IDM_KURVO_SMOOTHLINES, "Draws lines and markers smoothly on screen and in prints"},
     {IDM_KURVO_STATUSBAR, "Shows/Hides the status bar"},
+    {IDM_KURVO_UNDO, "Takes back the last change of the graph"},
+    {IDM_KURVO_REDO, "Makes the change taken back again"},
+    {IDM_KURVO_PASTEDATA, "Adds columns of numbers from the clipboard as data sets"},
+    {IDM_KURVO_ROUNDTICKS, "Puts the ticks at round values (1, 2 or 5 times a power of ten)"},
+    {IDM_KURVO_LEGENDINSIDE, "Shows the legend inside the plot's top-right corner"},
+    {IDM_KURVO_ZOOMIN, "Zooms in around the centre of the plot"},
+    {IDM_KURVO_ZOOMOUT, "Zooms out around the centre of the plot"},
+    {IDM_KURVO_ZOOMBACK, "Goes back to the range before the last zoom or pan"},
     {IDM_KURVO_HELP, "Displays the on-line documentation"},
     {IDM_KURVO_ABOUT, "Displays program info, version #, and copyright"},
 };
@@ -44,6 +53,13 @@ const sAccel g_aKurvoAccel[] = {
     {'A', KMOD_CONTROL, IDM_KURVO_APPEND}, {'S', KMOD_CONTROL, IDM_KURVO_SAVE},
     {'P', KMOD_CONTROL, IDM_KURVO_PRINT},  {'E', KMOD_CONTROL, IDM_KURVO_EXIT},
     {'C', KMOD_CONTROL, IDM_KURVO_COPYGRAPH},
+    {'Z', KMOD_CONTROL, IDM_KURVO_UNDO},   {'Y', KMOD_CONTROL, IDM_KURVO_REDO},
+    {'Z', KMOD_CONTROL | KMOD_SHIFT, IDM_KURVO_REDO},
+    {'V', KMOD_CONTROL, IDM_KURVO_PASTEDATA},
+    // Plus is Shift and "=" on most keyboards.
+    {VK_OEM_PLUS, KMOD_CONTROL, IDM_KURVO_ZOOMIN}, {VK_OEM_PLUS, KMOD_CONTROL | KMOD_SHIFT, IDM_KURVO_ZOOMIN},
+    {VK_OEM_MINUS, KMOD_CONTROL, IDM_KURVO_ZOOMOUT},
+    {VK_BACK, KMOD_NONE, IDM_KURVO_ZOOMBACK},
     {VK_F1, KMOD_NONE, IDM_KURVO_HELP},
 };
 
@@ -111,6 +127,9 @@ cMenu* CreateKurvoMenu()
         p->AppendItem(IDM_KURVO_EXIT, "E&xit\tCtrl+E");
     }
     if (cMenu* p = pBar->AppendPopup("&Edit")) {
+        p->AppendItem(IDM_KURVO_UNDO, "&Undo\tCtrl+Z", MF_GRAYED);
+        p->AppendItem(IDM_KURVO_REDO, "Red&o\tCtrl+Y", MF_GRAYED);
+        p->AppendSeparator();
         p->AppendItem(IDM_KURVO_REFORMATPLOT, "&Reformat Plot...");
         p->AppendItem(IDM_KURVO_AUTORANGE, "&Auto Range");
         p->AppendSeparator();
@@ -119,12 +138,19 @@ cMenu* CreateKurvoMenu()
         p->AppendItem(IDM_KURVO_DELETELINE, "&Delete Line...");
         p->AppendSeparator();
         p->AppendItem(IDM_KURVO_COPYGRAPH, "&Copy Graph\tCtrl+C");
+        p->AppendItem(IDM_KURVO_PASTEDATA, "&Paste Data\tCtrl+V");
     }
     if (cMenu* p = pBar->AppendPopup("&View")) {
         p->AppendItem(IDM_KURVO_LEGEND, "&Legend");
+        p->AppendItem(IDM_KURVO_LEGENDINSIDE, "Legend Insi&de");
         p->AppendItem(IDM_KURVO_GRID, "&Grid");
+        p->AppendItem(IDM_KURVO_ROUNDTICKS, "&Round Tick Values");
         p->AppendItem(IDM_KURVO_SMOOTHLINES, "S&mooth Lines");
         p->AppendItem(IDM_KURVO_STATUSBAR, "&Status Bar", MF_CHECKED);
+        p->AppendSeparator();
+        p->AppendItem(IDM_KURVO_ZOOMIN, "Zoom &In\tCtrl++");
+        p->AppendItem(IDM_KURVO_ZOOMOUT, "Zoom &Out\tCtrl+-");
+        p->AppendItem(IDM_KURVO_ZOOMBACK, "Zoom &Back\tBackspace", MF_GRAYED);
     }
     if (cMenu* p = pBar->AppendPopup("&Help")) {
         p->AppendItem(IDM_KURVO_HELP, "&Help...");

@@ -1,5 +1,8 @@
 // Construction, creation and destruction of the plot area.
 #include "graph/kurvobox.h"
+#include "graph/graph_undo.h"
+
+#include <QWidget>
 
 #include <cfloat>
 #include <cstring>
@@ -34,6 +37,7 @@ cKurvoBox::cKurvoBox()
 
 cKurvoBox::~cKurvoBox()
 {
+    delete m_pUndo;
     while (m_pFirstSet) {
         DataSet* p = m_pFirstSet;
         m_pFirstSet = p->m_pNext;
@@ -60,6 +64,8 @@ unsigned cKurvoBox::Create(cBaseWindow* pParent, const GraphFormat* pFormat, int
         return 0;
     // On a scaled screen the labels are drawn with the screen's own pixels.
     UseScreenResolution();
+    // The pointer's coordinates show while it moves over the plot.
+    if (m_hWnd) m_hWnd->setMouseTracking(true);
 
     // The popup menu of the right button; its commands come back to us.
     m_hPopupMenu = NewRetry<cMenu>(0);

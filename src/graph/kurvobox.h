@@ -30,6 +30,7 @@
 // caller gave is plotted where it belongs and a later save keeps it.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "graph/dataset.h"
 #include "graph/graphformat.h"
 #include "wintk/basewindow.h"
@@ -238,6 +239,9 @@ public:
     // Image export (graph_image.cpp): the filter index the image file dialog
     // shows first, kept between exports.
     unsigned m_nImageFilter = 1;
+    // PNG and SVG pictures are drawn this many times finer (1 to 4): the
+    // picture has width x scale by height x scale pixels.
+    std::uint32_t m_nImageScale = 1;
 
     // Interaction (kurvobox_mouse.cpp, kurvobox_popup.cpp): the left button
     // marks the nearest point or drags the legend border, the right button
@@ -265,9 +269,97 @@ public:
         sRect rcPlot, rcHorzLabels, rcVertLabels, rcTitle, rcLegend;
         double dXScale, dYScale;
         int nDrawnLegendRows, nDrawnLegendColumns;
+        int nLineHeight;
     };
     sGeometry Geometry() const;
     void SetGeometry(const sGeometry& rGeometry);
+
+    // --- looking at the data (kurvobox_ticks.cpp, kurvobox_zoom.cpp) --------
+    // Logarithmic axes, round tick values and the legend inside the plot's
+    // top-right corner: all off unless the user turns them on.
+    unsigned m_bLogX = 0, m_bLogY = 0;
+    unsigned m_bRoundTicks = 0;
+    unsigned m_bLegendInside = 0;
+    // A value as the axis spaces it: itself, or its decimal logarithm on a
+    // logarithmic axis (NaN for a value there is no place for).
+    double AxisX(double x) const;
+    double AxisY(double y) const;
+    // The pixel back to a value (inverse of PixelX and PixelY without a set).
+    double ValueAtX(int x) const;
+    double ValueAtY(int y) const;
+    // Point i of pSet has a place on the axes (nothing non-positive on a
+    // logarithmic axis); and how many points of all data sets have none.
+    unsigned PointShown(const DataSet* pSet, std::uint32_t i) const;
+    // Drawable (finite) and, on a logarithmic axis, shown.
+    unsigned PointOnPlot(const DataSet* pSet, std::uint32_t i) const;
+    std::uint32_t LeftOutPoints() const;
+    // Positions (pixels of the layout in force) and labels of the ticks of
+    // the vertical (bVert) or horizontal axis; the count.
+    struct sTickMark {
+        int nPos;
+        char szLabel[32];
+    };
+    unsigned TickMarks(unsigned bVert, sTickMark* aMarks, unsigned nMax) const;
+    int m_nLayoutLineHeight = 0;     // text line height of the last Layout's device
+    // A logarithmic axis whose range holds nothing above zero is given one
+    // that does (the data's positive values, else 1 to 10).
+    void MakeLogRangesValid();
+    // After AutoRange: the positive values on logarithmic axes, the round
+    // ticks' wider range.
+    void AdjustAutoRange();
+    // The legend rectangle inside the plot (after the rest of Layout).
+    void PlaceLegendInside(cDC& rDC, unsigned bForWindow);
+    // Switches of the View menu and Reformat Plot; each lays out and repaints.
+    void SetLogAxes(unsigned bLogX, unsigned bLogY);
+    void SetRoundTicks(unsigned bRound);
+    // Stores the round-ticks choice in the settings file, the View menu's
+    // check mark in step; a failure is said. 1 when stored.
+    unsigned KeepRoundTicksSetting();
+    void SetLegendInside(unsigned bInside);
+
+    // Zoom and pan: each sets a fixed range (auto range off) and remembers
+    // the range before it for Zoom Back.
+    struct sRange {
+        unsigned bFixed;
+        float fMinX, fMaxX, fMinY, fMaxY;
+    };
+    std::vector<sRange> m_aZoomBack;
+    sRange CurrentRange() const;
+    // Zooms by dFactor (below 1: in) around pixel (x, y).
+    unsigned ZoomAt(int x, int y, double dFactor);
+    unsigned ZoomCentre(double dFactor);
+    // Zooms to the pixel rectangle; a rectangle of a few pixels is no zoom.
+    unsigned ZoomToRect(int x0, int y0, int x1, int y1);
+    // Moves the view from rFrom so that the data under the pointer when
+    // the drag began (m_dDragValueX, m_dDragValueY) comes under (x1, y1).
+    unsigned PanBy(int x1, int y1, const sRange& rFrom);
+    // Sets r, then shifts it until the value (dValueX, dValueY) lies under
+    // pixel (x, y) again (the tick labels' widths move the plot's edge).
+    unsigned ApplyAnchored(sRange r, int x, int y, double dValueX, double dValueY);
+    double m_dDragValueX = 0, m_dDragValueY = 0;
+    unsigned ZoomBack();
+    // Sets a range as a zoom does: fixed, checks off, layout, repaint.
+    void ApplyRange(const sRange& rRange);
+    // Pointer state of a pan or a zoom rectangle in progress.
+    enum : unsigned { DRAG_NONE = 0, DRAG_PAN = 1, DRAG_RECT = 2 };
+    unsigned m_nDrag = DRAG_NONE;
+    sPoint m_ptDragFrom{0, 0}, m_ptDragTo{0, 0};
+    sRange m_DragRange{};
+    unsigned m_bDragMoved = 0;
+    void DrawZoomBand(cDC& rDC);
+    // The status bar's second part (the frame's), and the live coordinates.
+    void ShowStatus(const char* szText);
+    void ShowCoordinates(int x, int y);
+    void NoteLeftOutPoints();
+    std::uint32_t m_nLeftOutShown = 0;
+    unsigned OnMouseWheel(int x, int y, int nDelta, unsigned nMods) override;
+    // Mouse handling of zoom and pan; 1 when the event was theirs.
+    unsigned ZoomMouseDown(int x, int y, unsigned nButtons);
+    unsigned ZoomMouseMove(int x, int y, unsigned nButtons);
+    unsigned ZoomMouseUp(int x, int y, unsigned nButtons);
+
+    // Undo (graph_undo.cpp): what a step changed can be taken back.
+    class cGraphUndo* m_pUndo = nullptr;
 
 private:
     // Rows per column and columns of a drawn legend of n entries (plus a

@@ -1,11 +1,13 @@
 // Layout of the plot area on any device: title band, plot rectangle, label
 // bands and legend band, and the scales.
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include <QImage>
 
 #include "graph/axes.h"
+#include "graph/axis_ticks.h"
 #include "graph/kurvobox.h"
 #include "wintk/dc.h"
 #include "wintk/listbox.h"
@@ -96,6 +98,7 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     if (m_nHorzTicks > kMaxTicks) m_nHorzTicks = kMaxTicks;
     if (m_nVertTicks > kMaxTicks) m_nVertTicks = kMaxTicks;
     int th = LineHeight(rDC);
+    m_nLayoutLineHeight = th;
     int nTickLen = TickLength(rDC);
     int nWidthM = MeasureLabel(rDC, "M", bForWindow);
     char sz[48];
@@ -108,10 +111,22 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     const int nHorzDigits = TickLabelDigits(m_nHorzTicks, m_fMinX, m_fMaxX);
     std::snprintf(sz, sizeof sz, "%.*g", nHorzDigits, (double)m_fMinX);
     int nLeftMargin = MeasureLabel(rDC, sz, bCache);
-    for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
-        VertTickLabel(i, m_nVertTicks, m_fMinY, m_fMaxY, sz, sizeof sz);
-        int w = MeasureLabel(rDC, sz, bCache);
-        if (w > nLeftMargin) nLeftMargin = w;
+    if (!m_bLogY && !m_bRoundTicks) {
+        for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
+            VertTickLabel(i, m_nVertTicks, m_fMinY, m_fMaxY, sz, sizeof sz);
+            int w = MeasureLabel(rDC, sz, bCache);
+            if (w > nLeftMargin) nLeftMargin = w;
+        }
+    } else {
+        // Which ticks a logarithmic axis gets depends on its length: the
+        // whole height stands in for the plot's until it is known.
+        if (m_rcPlot.bottom - m_rcPlot.top < 1) m_rcPlot = {nLeft, nTop, nRight, nBottom};
+        sTickMark aMarks[kMaxAxisTicks];
+        const unsigned n = TickMarks(1, aMarks, kMaxAxisTicks);
+        for (unsigned i = 0; i < n; ++i) {
+            int w = MeasureLabel(rDC, aMarks[i].szLabel, bCache);
+            if (w > nLeftMargin) nLeftMargin = w;
+        }
     }
     nLeftMargin += nWidthM;
     if (nLeftMargin > nWidth / 2) nLeftMargin = nWidth / 2;
@@ -130,7 +145,7 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     if (nRightMargin > nHeight / 3) nRightMargin = nHeight / 3;
 
     // 5. Legend band.
-    int nLegendHeight = m_bLegend ? LegendHeight(rDC, nHeight, bForWindow) : 0;
+    int nLegendHeight = m_bLegend && !m_bLegendInside ? LegendHeight(rDC, nHeight, bForWindow) : 0;
     int nLegendTop = nBottom - nLegendHeight;
 
     // 6., 7. Rectangles.
@@ -148,11 +163,13 @@ void cKurvoBox::Layout(cDC& rDC, int nLeft, int nTop, int nRight, int nBottom, u
     // digits that tell them apart (data near 1e8) get fewer ticks rather
     // than running into each other.
     if (!m_bFixedRange) FitHorzTicks(rDC, nPlotRight - nPlotLeft, nWidthM, bCache);
+    if (m_bLegend && m_bLegendInside) PlaceLegendInside(rDC, bForWindow);
 
-    // 8. Scales; an empty range gives the smallest positive scale.
-    double dRangeX = (double)m_fMaxX - m_fMinX, dRangeY = (double)m_fMaxY - m_fMinY;
-    m_dXScale = dRangeX == 0 ? DBL_MIN : (nPlotRight - nPlotLeft - 1) / dRangeX;
-    m_dYScale = dRangeY == 0 ? DBL_MIN : (nPlotBottom - nPlotTop) / dRangeY;
+    // 8. Scales; an empty range gives the smallest positive scale (so does
+    // a logarithmic axis without a place for its range).
+    double dRangeX = AxisX(m_fMaxX) - AxisX(m_fMinX), dRangeY = AxisY(m_fMaxY) - AxisY(m_fMinY);
+    m_dXScale = dRangeX == 0 || std::isnan(dRangeX) ? DBL_MIN : (nPlotRight - nPlotLeft - 1) / dRangeX;
+    m_dYScale = dRangeY == 0 || std::isnan(dRangeY) ? DBL_MIN : (nPlotBottom - nPlotTop) / dRangeY;
 }
 
 void cKurvoBox::FitHorzTicks(cDC& rDC, int nPlotWidth, int nGap, unsigned bCache)
@@ -190,7 +207,7 @@ void cKurvoBox::LayoutWindow()
 cKurvoBox::sGeometry cKurvoBox::Geometry() const
 {
     return {m_rcPlot, m_rcHorzLabels, m_rcVertLabels, m_rcTitle, m_rcLegend, m_dXScale, m_dYScale,
-            m_nDrawnLegendRows, m_nDrawnLegendColumns};
+            m_nDrawnLegendRows, m_nDrawnLegendColumns, m_nLayoutLineHeight};
 }
 
 void cKurvoBox::SetGeometry(const sGeometry& g)
@@ -204,6 +221,7 @@ void cKurvoBox::SetGeometry(const sGeometry& g)
     m_dYScale = g.dYScale;
     m_nDrawnLegendRows = g.nDrawnLegendRows;
     m_nDrawnLegendColumns = g.nDrawnLegendColumns;
+    m_nLayoutLineHeight = g.nLineHeight;
 }
 
 void cKurvoBox::OnSize(int nWidth, int nHeight)

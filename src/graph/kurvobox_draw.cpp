@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graph/axes.h"
+#include "graph/axis_ticks.h"
 #include "graph/kurvobox.h"
 #include "wintk/alloc.h"
 #include "wintk/brush.h"
@@ -21,24 +22,22 @@ void cKurvoBox::DrawAxes(cDC& rDC)
     if (m_nVertTicks > kMaxTicks) m_nVertTicks = kMaxTicks;
     const int th = LineHeight(rDC), nTickLen = TickLength(rDC);
     const int nLeft = m_rcPlot.left, nTop = m_rcPlot.top, nRight = m_rcPlot.right, nBottom = m_rcPlot.bottom;
-    char sz[48];
     // Room for the ticks of the longer axis plus the axis itself.
-    sPoint apt[2 * (kMaxTicks + 1)];
-    std::uint32_t anCounts[kMaxTicks + 1];
+    sTickMark aMarks[kMaxAxisTicks];
+    sPoint apt[2 * (kMaxAxisTicks + 1)];
+    std::uint32_t anCounts[kMaxAxisTicks + 1];
 
     int nSaved = rDC.SaveDC();
     rDC.SetTextColor(m_crText);
     rDC.SetBkMode(TRANSPARENT);
 
     rDC.SetTextAlign(TA_RIGHT | TA_TOP);
-    for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
-        VertTickLabel(i, m_nVertTicks, m_fMinY, m_fMaxY, sz, sizeof sz);
-        rDC.TextOut(nLeft, VertTickY(i) - th / 2, sz);
-    }
+    const unsigned nVert = TickMarks(1, aMarks, kMaxAxisTicks);
+    for (unsigned i = 0; i < nVert; ++i) rDC.TextOut(nLeft, aMarks[i].nPos - th / 2, aMarks[i].szLabel);
     rDC.SelectPen(m_hAxisPen);
     int n = 0;
-    for (std::uint32_t i = 0; i < m_nVertTicks; ++i) {
-        int y = VertTickY(i);
+    for (unsigned i = 0; i < nVert; ++i) {
+        int y = aMarks[i].nPos;
         if (m_bHorzGrid) {
             apt[2 * n] = {nLeft, y};
             apt[2 * n + 1] = {nRight, y};
@@ -54,13 +53,11 @@ void cKurvoBox::DrawAxes(cDC& rDC)
     rDC.PolyPolyline(apt, anCounts, n);
 
     rDC.SetTextAlign(TA_CENTER | TA_TOP);
-    for (std::uint32_t i = 0; i < m_nHorzTicks; ++i) {
-        HorzTickLabel(i, m_nHorzTicks, m_fMinX, m_fMaxX, sz, sizeof sz);
-        rDC.TextOut(HorzTickX(i), nBottom + nTickLen + 3, sz);
-    }
+    const unsigned nHorz = TickMarks(0, aMarks, kMaxAxisTicks);
+    for (unsigned i = 0; i < nHorz; ++i) rDC.TextOut(aMarks[i].nPos, nBottom + nTickLen + 3, aMarks[i].szLabel);
     n = 0;
-    for (std::uint32_t i = 0; i < m_nHorzTicks; ++i) {
-        int x = HorzTickX(i);
+    for (unsigned i = 0; i < nHorz; ++i) {
+        int x = aMarks[i].nPos;
         if (m_bVertGrid) {
             apt[2 * n] = {x, nTop};
             apt[2 * n + 1] = {x, nBottom + 1};
@@ -102,7 +99,9 @@ void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, st
     sPoint* q = apt;
     int nPolys = 0;
     for (std::uint32_t i = 0; i < nCount; ++i) {
-        if (!p->Drawable(nFirst + i)) continue;
+        // Infinities, NaN and, on a logarithmic axis, values at or below
+        // zero have no place on the plot.
+        if (!PointOnPlot(p, nFirst + i)) continue;
         const int cx = PixelX(p->X(nFirst + i)), cy = PixelY(p->m_pfY[nFirst + i], p);
         switch (nStyle) {
         case 0:
@@ -210,14 +209,14 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     // Finite data whose shown extremes are finite is one run (the common
     // case, and no point needs looking at).
     const bool bAllDrawable = p->m_nFinite == n && std::isfinite(p->m_fMinY * p->m_fMultiplier + p->m_fOffset) &&
-                              std::isfinite(p->m_fMaxY * p->m_fMultiplier + p->m_fOffset);
+                              std::isfinite(p->m_fMaxY * p->m_fMultiplier + p->m_fOffset) && !m_bLogX && !m_bLogY;
     for (std::uint32_t a = 0; a < n;) {
-        if (!bAllDrawable && !p->Drawable(a)) {
+        if (!bAllDrawable && !PointOnPlot(p, a)) {
             ++a;
             continue;
         }
         std::uint32_t b = bAllDrawable ? n - 1 : a;
-        while (b + 1 < n && p->Drawable(b + 1)) ++b;
+        while (b + 1 < n && PointOnPlot(p, b + 1)) ++b;
         const int nVertices = RunVertices(p, nType, a, b, m_rcPlot.bottom, px, py, q);
         int j = 1;
         while (j < nVertices && q[j].x == q[0].x && q[j].y == q[0].y) ++j;
@@ -257,7 +256,9 @@ void cKurvoBox::OnPaint(cDC& rDC, const sRect& rcUpdate)
         DrawMarkCross(rDC);
         DrawReadout(rDC, m_szReadout, m_crText);
     }
+    if (m_nDrag == DRAG_RECT) DrawZoomBand(rDC);
     if (pOldFont) rDC.SelectFont(pOldFont);
+    NoteLeftOutPoints();
 }
 
 void cKurvoBox::DrawAppendedPoint(unsigned k)
@@ -267,6 +268,11 @@ void cKurvoBox::DrawAppendedPoint(unsigned k)
     cDC* pDC = GetDC();
     if (!pDC) return;
     const std::uint32_t n = p->m_nPoints;
+    if ((m_bLogX || m_bLogY) && (!PointShown(p, n - 1) || (n >= 2 && !PointShown(p, n - 2)))) {
+        ReleaseDC(pDC);
+        NoteLeftOutPoints();
+        return;
+    }
     int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);
     pDC->SetSmoothing(m_bSmoothLines);

@@ -28,7 +28,7 @@ void SetSizeCursor(QWidget* pWidget, unsigned bSizing)
 
 unsigned cKurvoBox::OnLegendBorder(int y) const
 {
-    return m_bLegend && y >= m_rcLegend.top - kBorderBand && y <= m_rcLegend.top;
+    return m_bLegend && !m_bLegendInside && y >= m_rcLegend.top - kBorderBand && y <= m_rcLegend.top;
 }
 
 unsigned cKurvoBox::NearestPoint(unsigned nFirst, unsigned nLast, int x, int y, unsigned* pnSet,
@@ -40,7 +40,7 @@ unsigned cKurvoBox::NearestPoint(unsigned nFirst, unsigned nLast, int x, int y, 
     for (const DataSet* p = m_pFirstSet; p && k <= nLast; p = p->m_pNext, ++k) {
         if (k < nFirst) continue;
         for (std::uint32_t i = 0; i < p->m_nPoints; ++i) {
-            if (!p->Drawable(i)) continue;   // not drawn, so nothing to point at
+            if (!PointOnPlot(p, i)) continue;   // not drawn, so nothing to point at
             const int px = PixelX(p->X(i));
             const int py = PixelY(p->m_pfY[i], p);
             const float fDist = (float)std::abs(px - x) + (float)std::abs(py - y);
@@ -119,16 +119,21 @@ void cKurvoBox::OnLButtonUp()
 
 void cKurvoBox::OnMouseDown(int x, int y, unsigned nButtons)
 {
+    // Shift, Ctrl and the middle button start a pan or a zoom rectangle.
+    if (!m_bSizingLegend && !m_nMarkedSet && ZoomMouseDown(x, y, nButtons)) return;
     if (nButtons & MK_LBUTTON) OnLButtonDown(x, y);
 }
 
-void cKurvoBox::OnMouseUp(int, int, unsigned nButtons)
+void cKurvoBox::OnMouseUp(int x, int y, unsigned nButtons)
 {
+    if (ZoomMouseUp(x, y, nButtons)) return;
     if (nButtons & MK_LBUTTON) OnLButtonUp();
 }
 
 void cKurvoBox::OnMouseMove(int x, int y, unsigned nButtons)
 {
+    if (ZoomMouseMove(x, y, nButtons)) return;
+    ShowCoordinates(x, y);
     if (m_nMarkedSet) {
         unsigned k = 0;
         std::uint32_t i = 0;

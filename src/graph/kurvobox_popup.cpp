@@ -1,6 +1,7 @@
 // The plot area's popup menu and its commands, and the keys it swallows.
 #include "graph/graph_ids.h"
 #include "graph/graph_image.h"
+#include "graph/graph_undo.h"
 #include "graph/kurvo_dialogs.h"
 #include "graph/kurvobox.h"
 #include "wintk/menu.h"
@@ -33,6 +34,7 @@ void cKurvoBox::OnContextMenu(int xScreen, int yScreen)
 void cKurvoBox::OnCommand(unsigned nId, unsigned)
 {
     if (nId == IDM_POPUP_AUTORANGE) {
+        cUndoStep step(this, "Auto Range");
         SetAutoRange();
         return;
     }

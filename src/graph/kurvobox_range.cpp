@@ -43,6 +43,7 @@ void cKurvoBox::AutoRange()
         m_fMaxX = 10;
         m_fMinY = 0;
         m_fMaxY = 10;
+        if (m_bLogX || m_bLogY || m_bRoundTicks) AdjustAutoRange();
         return;
     }
     m_nHorzTicks = HorzTickCount(ClientWidth());
@@ -51,17 +52,18 @@ void cKurvoBox::AutoRange()
     if (fMinY > fMaxY) fMinY = fMaxY = 0;
     RoundAxisRange(fMinX, fMaxX, &m_fMinX, &m_fMaxX);
     RoundAxisRange(fMinY, fMaxY, &m_fMinY, &m_fMaxY);
+    if (m_bLogX || m_bLogY || m_bRoundTicks) AdjustAutoRange();
 }
 
 int cKurvoBox::PixelX(double x) const
 {
-    return m_rcPlot.left + RoundPixel((x - m_fMinX) * m_dXScale);
+    return m_rcPlot.left + RoundPixel((AxisX(x) - AxisX(m_fMinX)) * m_dXScale);
 }
 
 int cKurvoBox::PixelY(double y, const DataSet* pSet) const
 {
     double dShown = pSet ? (double)(float)((float)y * pSet->m_fMultiplier + pSet->m_fOffset) : y;
-    return m_rcPlot.top + RoundPixel((m_fMaxY - dShown) * m_dYScale);
+    return m_rcPlot.top + RoundPixel((AxisY(m_fMaxY) - AxisY(dShown)) * m_dYScale);
 }
 
 int cKurvoBox::VertTickY(std::uint32_t i) const

@@ -19,6 +19,7 @@
 #include "program/calcstate.h"
 #include "program/listing.h"
 #include "program/undo_history.h"
+#include "program/settings_file.h"
 #include "program/sourceline.h"
 #include "wintk/msgbox.h"
 #include "wintk/safefile.h"
@@ -360,10 +361,7 @@ void cVantel::RestoreMemory()
 
 void cVantel::LoadKeepMemorySetting()
 {
-    std::string sData;
-    m_bKeepMemory = 1;
-    if (ReadWhole(StatePath(g_szSettingsFile), sData) && sData.compare(0, 13, "keep-memory 0") == 0)
-        m_bKeepMemory = 0;
+    m_bKeepMemory = ReadSettingFlag("keep-memory", 1);
 }
 
 void cVantel::SetKeepMemory(unsigned bKeep)
@@ -372,9 +370,9 @@ void cVantel::SetKeepMemory(unsigned bKeep)
     if (bKeep == m_bKeepMemory) return;
     m_bKeepMemory = bKeep;
     const std::string sPath = StatePath(g_szSettingsFile);
-    const std::string sText = bKeep ? "keep-memory 1\n" : "keep-memory 0\n";
     errno = 0;
-    if (!MakeFolders(StateFolder()) || !WriteFileSafely(sPath.c_str(), sText.data(), sText.size())) {
+    // The file's other settings stay as they are.
+    if (!WriteSettingFlag("keep-memory", bKeep)) {
         int nError = errno;
         MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Could not store the setting in\n %s\n(%s).",
                     sPath.c_str(), nError ? std::strerror(nError) : "write failed");

@@ -85,6 +85,22 @@ unsigned VirtualKeyOf(int nQtKey)
     }
 }
 
+namespace {
+// Keys only an accelerator names: the windows themselves read them as
+// characters. The plus of the main keys shares its key with "=", its minus
+// with "_".
+unsigned AccelOnlyKeyOf(int nQtKey)
+{
+    switch (nQtKey) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
+    default: return 0;
+    }
+}
+}  // namespace
+
 unsigned ModsOf(Qt::KeyboardModifiers m)
 {
     unsigned n = 0;
@@ -110,6 +126,7 @@ public:
         if (!s_pAccelWindow || !s_pAccelWindow->m_hWnd || s_pAccelWindow->m_hWnd->window() != pTop)
             return false;
         unsigned nVk = VirtualKeyOf(pKey->key());
+        if (!nVk) nVk = AccelOnlyKeyOf(pKey->key());
         return TranslateAccelerator(nVk, ModsOf(pKey->modifiers())) != 0;
     }
 };

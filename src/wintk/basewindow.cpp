@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -190,6 +191,14 @@ protected:
         if (!m_pOwner) return;
         QPoint pt = e->position().toPoint();
         m_pOwner->OnDoubleClick(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
+    }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        const QPoint pt = e->position().toPoint();
+        if (m_pOwner && e->angleDelta().y() &&
+            m_pOwner->OnMouseWheel(pt.x(), pt.y(), e->angleDelta().y(), ModBits(e->modifiers())))
+            return;
+        e->ignore();
     }
     void contextMenuEvent(QContextMenuEvent* e) override
     {
@@ -720,6 +729,7 @@ void cBaseWindow::OnMouseDown(int, int, unsigned) {}
 void cBaseWindow::OnMouseMove(int, int, unsigned) {}
 void cBaseWindow::OnMouseUp(int, int, unsigned) {}
 void cBaseWindow::OnDoubleClick(int, int, unsigned) {}
+unsigned cBaseWindow::OnMouseWheel(int, int, int, unsigned) { return 0; }
 void cBaseWindow::OnContextMenu(int, int) {}
 unsigned cBaseWindow::OnChar(unsigned) { return 0; }
 unsigned cBaseWindow::OnKeyDown(unsigned, unsigned) { return 0; }

@@ -172,6 +172,10 @@ public:
     virtual void OnMouseMove(int x, int y, unsigned nButtons);
     virtual void OnMouseUp(int x, int y, unsigned nButtons);
     virtual void OnDoubleClick(int x, int y, unsigned nButtons);
+    // The wheel turned by nDelta (120 a notch, away from the user positive)
+    // with the pointer at (x, y); MK_SHIFT/MK_CONTROL in nMods. 1 when taken;
+    // otherwise the parent sees it.
+    virtual unsigned OnMouseWheel(int x, int y, int nDelta, unsigned nMods);
     // Context menu request (right click or the menu key) at screen position.
     virtual void OnContextMenu(int xScreen, int yScreen);
     // A typed character (Enter is 13, Escape 27, Backspace 8). Return 1 when

@@ -272,7 +272,7 @@ unsigned cMenu::SetItemText(unsigned nId, const char* szText)
     sEntry* p = FindEntry(m_pImpl, nId);
     if (!p) return 0;
     p->sText = szText ? szText : "";
-    p->pAction->setText(MenuText(szText));
+    if (p->pAction) p->pAction->setText(MenuText(szText));
     return 1;
 }
 

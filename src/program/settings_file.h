@@ -1,0 +1,16 @@
+// settings.txt: one "name value" line per choice that outlives a session
+// (keep-memory, round-ticks ...). Writing one line keeps the others.
+#pragma once
+#include <string>
+
+// Where the file lives: $XDG_STATE_HOME/vantel/settings.txt, else
+// ~/.local/state/vantel/settings.txt.
+std::string SettingsFilePath();
+
+// The value 0 or 1 of szName; bDefault when the file or line is missing
+// or says something else.
+unsigned ReadSettingFlag(const char* szName, unsigned bDefault);
+
+// Stores "szName 0|1", the other lines as they were, written beside the
+// file and renamed. 1 when stored; 0 with errno set otherwise.
+unsigned WriteSettingFlag(const char* szName, unsigned bValue);
