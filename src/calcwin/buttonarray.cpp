@@ -1,12 +1,15 @@
 #include "calcwin/buttonarray.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 #include <cstdio>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
 #include <QPainter>
 
+#include "calcwin/keypad_art.h"
 #include "calcwin/keytable.h"
 #include "wintk/bitmap.h"
 #include "wintk/brush.h"
@@ -46,6 +49,7 @@ cButtonArray::~cButtonArray()
     delete m_pFace;
     delete m_pKeyImages;
     delete m_pSwitchImages;
+    delete m_pArt;
     m_aKeys.FreeEntries();
     m_aSwitches.FreeEntries();
     m_aDisplays.FreeEntries();
@@ -68,6 +72,21 @@ unsigned cButtonArray::Create(cBaseWindow* pParent, int x, int y, int nWidth, in
     m_nPicWidth = nPicWidth ? nPicWidth : nBmpWidth;
     m_nPicHeight = nPicHeight ? nPicHeight : nBmpHeight;
     return 1;
+}
+
+void cButtonArray::SetZoom(double dZoom)
+{
+    SetUnitScale(dZoom);
+}
+
+const keypad_art::sArt* cButtonArray::Art()
+{
+    const double dScale = DevicePixelsPerUnit();
+    if (!m_bDrawnArt || std::fabs(dScale - 1.0) < 1e-9 || m_nOriginX || m_nOriginY) return nullptr;
+    if (!m_pArt) m_pArt = new (std::nothrow) keypad_art::sArt;
+    if (!m_pArt) return nullptr;
+    if (m_pArt->dScale != dScale) keypad_art::RenderArt(*m_pArt, dScale);
+    return m_pArt;
 }
 
 unsigned cButtonArray::SetKeyBitmap(unsigned nBitmapId)
@@ -163,8 +182,10 @@ void cButtonArray::OnContextMenu(int xScreen, int yScreen)
 {
     if (!m_hWnd || !m_pParent) return;
     QPoint pt = m_hWnd->mapFromGlobal(QPoint(xScreen, yScreen));
+    const double dZoom = UnitScale();
+    const int x = (int)std::floor(pt.x() / dZoom), y = (int)std::floor(pt.y() / dZoom);
     for (sListNode* p = m_aDisplays.m_pHead; p; p = p->pNext)
-        if (Inside(cRectList::RectOf(p), pt.x(), pt.y())) {
+        if (Inside(cRectList::RectOf(p), x, y)) {
             m_pParent->OnContextMenu(xScreen, yScreen);
             return;
         }
@@ -317,7 +338,12 @@ void cButtonArray::OnPaint(cDC& rDC, const sRect& rcUpdate)
 {
     int nWidth = std::min(m_nPicWidth, ClientWidth());
     int nHeight = std::min(m_nPicHeight, ClientHeight());
-    if (m_pFace) {
+    if (const keypad_art::sArt* pArt = Art()) {
+        const QRect rc = keypad_art::DeviceRect(rcUpdate.left, rcUpdate.top, rcUpdate.right - rcUpdate.left,
+                                                rcUpdate.bottom - rcUpdate.top, pArt->dScale)
+                             .intersected(pArt->face.rect());
+        rDC.BlitDevicePixels(pArt->face, rc, rc.left(), rc.top());
+    } else if (m_pFace) {
         rDC.BitBlt(0, 0, nWidth, nHeight, *m_pFace, m_nOriginX, m_nOriginY);
     } else {
         // Plain stand-in for a missing picture.
@@ -358,6 +384,11 @@ void cButtonArray::DrawKey(cDC& rDC, int nIndex, unsigned bPressed)
     const sRect* pRc = KeyRect(nIndex);
     if (!pRc) return;
     int nWidth = pRc->right - pRc->left, nHeight = pRc->bottom - pRc->top;
+    if (const keypad_art::sArt* pArt = Art()) {
+        const QRect rc = keypad_art::DeviceRect(pRc->left, pRc->top, nWidth, nHeight, pArt->dScale);
+        rDC.BlitDevicePixels(bPressed ? pArt->pressed : pArt->face, rc, rc.left(), rc.top());
+        return;
+    }
     if (m_pKeyImages) {
         rDC.BitBlt(pRc->left, pRc->top, nWidth, nHeight, *m_pKeyImages, KeyImageLeft(nIndex),
                    bPressed ? nHeight : 0);
@@ -381,6 +412,14 @@ void cButtonArray::DrawSwitch(cDC& rDC, int nIndex, int nOffset)
     const sRect* pRc = SwitchRect(nIndex);
     if (!pRc) return;
     int nWidth = pRc->right - pRc->left, nHeight = pRc->bottom - pRc->top;
+    const keypad_art::sArt* pArt = Art();
+    const std::size_t nFrame = (std::size_t)nIndex * SWITCH_FRAMES + FrameOf(nIndex, nOffset);
+    if (pArt && nFrame < pArt->aSwitchFrames.size() && m_nFrames == SWITCH_FRAMES) {
+        const QRect rc = keypad_art::DeviceRect(pRc->left, pRc->top, nWidth, nHeight, pArt->dScale);
+        const QImage& img = pArt->aSwitchFrames[nFrame];
+        rDC.BlitDevicePixels(img, img.rect(), rc.left(), rc.top());
+        return;
+    }
     if (m_pSwitchImages) {
         rDC.BitBlt(pRc->left, pRc->top, nWidth, nHeight, *m_pSwitchImages, SwitchImageLeft(nIndex),
                    (int)FrameOf(nIndex, nOffset) * nHeight);

@@ -9,6 +9,7 @@
 #include "wintk/pointerlist.h"
 
 class cBitmap;
+namespace keypad_art { struct sArt; }
 
 // The record fired through slot 0.
 struct KeyRecord {
@@ -64,6 +65,16 @@ public:
     void SetKeyTips(const char* const* apszTips, unsigned nCount);
     unsigned ToolTipAt(int x, int y, char* szText, unsigned nSize) override;
 
+    // The keypad's own artwork (keypad_art.h), drawn for the device's pixels
+    // at every scale but 1, where the resource pictures are those pixels.
+    void UseDrawnArt(unsigned bOn) { m_bDrawnArt = bOn; }
+    // Widget pixels per picture unit; hit-testing and the callbacks keep
+    // picture units.
+    void SetZoom(double dZoom);
+    double Zoom() const { return UnitScale(); }
+    // The art at the current device scale; null where the resource pictures serve.
+    const keypad_art::sArt* Art();
+
     // Handlers.
     void OnPaint(cDC& rDC, const sRect& rcUpdate) override;
     void OnMouseDown(int x, int y, unsigned nButtons) override;
@@ -94,6 +105,8 @@ private:
     cDC* m_pPaintDC;
     const char* const* m_apszTips = nullptr;
     unsigned m_nTips = 0;
+    unsigned m_bDrawnArt = 0;
+    keypad_art::sArt* m_pArt = nullptr;
 
     const sRect* KeyRect(int nIndex) const;
     const sRect* SwitchRect(int nIndex) const;

@@ -44,6 +44,14 @@ cMenu* NewCalcMenu()
         p->AppendItem(CMD_TOOLBAR, "&Toolbar", MF_CHECKED);
         p->AppendItem(CMD_STATUSBAR, "&Status Bar", MF_CHECKED);
         p->AppendItem(CMD_GRAPH, "&Graph");
+        if (cMenu* pZoom = p->AppendPopup("&Zoom")) {
+            pZoom->AppendItem(CMD_ZOOM_100, "&100 %\tCtrl+1", MF_CHECKED);
+            pZoom->AppendItem(CMD_ZOOM_125, "12&5 %\tCtrl+2");
+            pZoom->AppendItem(CMD_ZOOM_150, "15&0 %\tCtrl+3");
+            pZoom->AppendItem(CMD_ZOOM_200, "&200 %\tCtrl+4");
+            pZoom->AppendSeparator();
+            pZoom->AppendItem(CMD_ZOOM_FIT, "&Fit to Window\tCtrl+0");
+        }
         p->AppendItem(CMD_OPTIONS, "&Options...");
     }
     if (cMenu* p = pBar->AppendPopup("&Help", MF_RIGHTJUSTIFY)) {
@@ -74,6 +82,11 @@ cAccelTable* NewCalcAccelTable()
         {VK_F1, KMOD_NONE, CMD_HELP},
         {'C', KMOD_CONTROL | KMOD_SHIFT, CMD_COPY_X},
         {'V', KMOD_CONTROL | KMOD_SHIFT, CMD_PASTE_X},
+        {'1', KMOD_CONTROL, CMD_ZOOM_100},
+        {'2', KMOD_CONTROL, CMD_ZOOM_125},
+        {'3', KMOD_CONTROL, CMD_ZOOM_150},
+        {'4', KMOD_CONTROL, CMD_ZOOM_200},
+        {'0', KMOD_CONTROL, CMD_ZOOM_FIT},
     };
     return NewRetry<cAccelTable>(aEntries, (unsigned)(sizeof aEntries / sizeof aEntries[0]));
 }

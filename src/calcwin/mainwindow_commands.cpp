@@ -163,6 +163,11 @@ void cVantel::DoCommand(unsigned nId)
         break;
     case CMD_GRAPH: ToggleGraphWindow(); break;
     case CMD_OPTIONS: ShowOptionsDialog(*this); break;
+    case CMD_ZOOM_100: SetZoomChoice(100); break;
+    case CMD_ZOOM_125: SetZoomChoice(125); break;
+    case CMD_ZOOM_150: SetZoomChoice(150); break;
+    case CMD_ZOOM_200: SetZoomChoice(200); break;
+    case CMD_ZOOM_FIT: SetZoomChoice(0); break;
     case CMD_HELP: ShowHelp(); break;
     case CMD_ABOUT: ShowAboutDialog(this); break;
     default: break;

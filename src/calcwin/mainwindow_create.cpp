@@ -41,9 +41,6 @@ int ScreenHeight()
     return p ? p->geometry().height() : 768;
 }
 
-// Title bar, menu bar, toolbar and status bar together, before they exist.
-const int g_nChromeEstimate = 110;
-
 // A display font: the face when the system has it, else the system's
 // fixed-pitch font at the same size (no platform here ships the classic
 // faces, and any fixed-pitch face fits the display's fixed widths).
@@ -127,9 +124,9 @@ unsigned cVantel::Create()
         PostQuitMessage(0);
         return 0;
     }
-    // The nameplate rows are given up only where the whole window cannot
-    // fit the screen's free area; what still does not fit scrolls.
-    m_nDisplayOffset = AvailableScreenHeight() >= KEYPAD_HEIGHT + g_nChromeEstimate ? 0 : nScreen < 768 ? 35 : 0;
+    // A screen too small for the keypad zooms it down (FitWindow), so no
+    // picture rows are ever cut off.
+    m_nDisplayOffset = 0;
 
     // 2.-3. The window with menu 1008 and accelerators 1009.
     if (!m_hAccel) m_hAccel = NewCalcAccelTable();
@@ -142,9 +139,8 @@ unsigned cVantel::Create()
     s_nLiveCalcWindows++;
     RegisterCalcMenuHelp();
     if (QWidget* pFrame = m_hWnd->window()) {
-        // The smallest size the user can drag the window to (318 x 617 with
-        // the frame, 318 x 570 on a 600-row screen).
-        pFrame->setMinimumSize(KEYPAD_WIDTH, nScreen == 600 ? 539 : 586);
+        // The keypad zooms with the window, down to half its size.
+        pFrame->setMinimumSize(KEYPAD_WIDTH / 2, KEYPAD_HEIGHT / 2);
         // The session ending is refused while the program has unsaved changes.
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_hWnd, [this](QSessionManager& rManager) {
             // The session may end without closing the window: keep the memory now.
@@ -222,8 +218,9 @@ unsigned cVantel::Create()
             m_pKeypad->AddSwitch(s.nX, s.nY - m_nDisplayOffset, s.nWidth, s.nHeight, s.nKnobWidth, s.nInitialPos);
         m_pKeypad->SetKeyTips(g_apszKeyboardTips, 32);
         m_pKeypad->Show();
-        // The display text is drawn at the screen's resolution.
+        // Picture and display text are drawn at the screen's resolution.
         m_pKeypad->UseScreenResolution();
+        m_pKeypad->UseDrawnArt(1);
         if (!m_pPaintCallback) m_pPaintCallback = NewRetry<cCallbackRec>(1u, this, &cVantel::OnKeypadPaint, 0u);
         if (m_pPaintCallback) m_pKeypad->Register(m_pPaintCallback);
         m_pKeypad->AddDisplayArea(DISPLAY_X, DISPLAY_Y - m_nDisplayOffset, DISPLAY_WIDTH, DISPLAY_HEIGHT);
@@ -236,7 +233,10 @@ unsigned cVantel::Create()
     if (pDC) m_pKeypad->ReleaseDC(pDC);
     if (!m_hLargeFont || !m_hSmallFont) InternalError(129);
 
-    // 11. Only the keypad between toolbar and status bar at first.
+    // 11. Only the keypad between toolbar and status bar at first, at the
+    // zoom of the last session.
+    LoadKeepMemorySetting();
+    CheckZoomItems();
     FitWindow();
     ShowProgListing(0);
     ShowRegListing(0);
@@ -252,7 +252,6 @@ unsigned cVantel::Create()
     SetWindowIconWhenDrawn(m_hWnd, 10001, 1);
     CreateGraphWindow();
     // The memory of the last session, with its messages over the shown window.
-    LoadKeepMemorySetting();
     RestoreMemory();
     Update();
     PaintDisplay();

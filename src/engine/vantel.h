@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include "engine/instrdict.h"
 #include "engine/progline.h"
 #include "wintk/basewindow.h"
@@ -420,7 +421,22 @@ public:
     // Height of the screen's free area, and what the frame and the menu bar
     // add to the client area's height.
     static int AvailableScreenHeight();
+    static int AvailableScreenWidth();
     int FrameAndMenuHeight() const;
+    int FrameWidth() const;
+    // View > Zoom: 100, 125, 150 or 200 (per cent), or 0 for Fit to Window,
+    // kept in settings.txt; the keypad's zoom as laid out, and the zoom the
+    // window was last fitted to.
+    unsigned m_nZoomChoice = 100;
+    double m_dKeypadZoom = 1.0;
+    double m_dLayoutZoom = 0;
+    void SetZoomChoice(unsigned nChoice);
+    void CheckZoomItems();
+    // settings.txt: the zoom line read from and written into its text.
+    void ParseZoomSetting(const std::string& sSettings);
+    std::string ZoomSettingLine() const;
+    // Writes settings.txt (keep-memory and zoom); says so when it fails.
+    unsigned StoreSettings();
     unsigned PaintDisplay();
     unsigned ClearDisplay();
     void OnKey(KeyRecord* pKey);

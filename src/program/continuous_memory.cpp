@@ -239,8 +239,10 @@ void cVantel::LoadKeepMemorySetting()
 {
     std::string sData;
     m_bKeepMemory = 1;
-    if (ReadWhole(StatePath(g_szSettingsFile), sData) && sData.compare(0, 13, "keep-memory 0") == 0)
-        m_bKeepMemory = 0;
+    if (ReadWhole(StatePath(g_szSettingsFile), sData)) {
+        if (sData.compare(0, 13, "keep-memory 0") == 0) m_bKeepMemory = 0;
+        ParseZoomSetting(sData);
+    }
 }
 
 void cVantel::SetKeepMemory(unsigned bKeep)
@@ -248,16 +250,23 @@ void cVantel::SetKeepMemory(unsigned bKeep)
     bKeep = bKeep ? 1 : 0;
     if (bKeep == m_bKeepMemory) return;
     m_bKeepMemory = bKeep;
+    StoreSettings();
+    // Not keeping means not keeping what was kept either.
+    if (!bKeep) std::remove(StatePath(g_szMemoryFile).c_str());
+}
+
+unsigned cVantel::StoreSettings()
+{
     const std::string sPath = StatePath(g_szSettingsFile);
-    const std::string sText = bKeep ? "keep-memory 1\n" : "keep-memory 0\n";
+    const std::string sText = (m_bKeepMemory ? "keep-memory 1\n" : "keep-memory 0\n") + ZoomSettingLine();
     errno = 0;
     if (!MakeFolders(StateFolder()) || !WriteFileSafely(sPath.c_str(), sText.data(), sText.size())) {
         int nError = errno;
         MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Could not store the setting in\n %s\n(%s).",
                     sPath.c_str(), nError ? std::strerror(nError) : "write failed");
+        return 0;
     }
-    // Not keeping means not keeping what was kept either.
-    if (!bKeep) std::remove(StatePath(g_szMemoryFile).c_str());
+    return 1;
 }
 
 unsigned cVantel::ClearMemory()
