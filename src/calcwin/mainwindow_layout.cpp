@@ -33,6 +33,10 @@ int ScrollBarWidth(QWidget* pClient)
     return pClient ? pClient->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pClient) : 16;
 }
 
+// Zooms are whole per cents: the pictures drawn for them are few, and a
+// window fitted to one lays the keypad out at that very zoom again.
+double WholePercent(double dZoom) { return std::floor(dZoom * 100 + 1e-6) / 100; }
+
 // The keypad's size in widget pixels at a zoom.
 int PadWidthAt(double dZoom) { return (int)std::floor((2 * g_nEdgeX + KEYPAD_WIDTH) * dZoom + 1e-6); }
 int PadHeightAt(double dZoom) { return (int)std::floor((2 * g_nEdgeY + KEYPAD_HEIGHT) * dZoom + 1e-6); }
@@ -74,14 +78,15 @@ void cVantel::Layout(int nWidth, int nHeight)
     // The keypad fills the room beside the listings at their least widths,
     // keeping its aspect; a window too small for it zooms it down.
     const int nLists = (bProg ? 110 : 0) + (bReg ? 100 : 0);
-    double dZoom = std::min((double)std::max(1, w - nLists) / (2 * g_nEdgeX + KEYPAD_WIDTH),
-                            (double)h / (2 * g_nEdgeY + KEYPAD_HEIGHT));
+    // The largest zoom whose whole pixels fit (the sizes are rounded down).
+    double dZoom = std::min((std::max(1, w - nLists) + 1 - 1e-6) / (2 * g_nEdgeX + KEYPAD_WIDTH),
+                            (h + 1 - 1e-6) / (2 * g_nEdgeY + KEYPAD_HEIGHT));
     // The zoom the window was fitted to holds while the room is that size
     // (to the rounding of a pixel or two); a room made larger zooms the keypad.
     const double z = m_dLayoutZoom;
-    if (z > 0 && PadWidthAt(z) <= w - nLists && PadHeightAt(z) <= h && dZoom < z + 2.0 / KEYPAD_HEIGHT)
+    if (z > 0 && z <= dZoom && dZoom < z + 2.0 / KEYPAD_HEIGHT)
         dZoom = z;
-    dZoom = std::max(dZoom, 0.25);
+    dZoom = WholePercent(std::max(dZoom, 0.25));
     int nPadWidth = std::min(PadWidthAt(dZoom), w);
     if (m_pKeypad) {
         m_pKeypad->SetZoom(dZoom);
@@ -121,7 +126,7 @@ void cVantel::FitWindow()
     const int nRoomWidth = AvailableScreenWidth() - FrameWidth() - nLists;
     dZoom = std::min({dZoom, (double)nRoomHeight / (2 * g_nEdgeY + KEYPAD_HEIGHT),
                       (double)nRoomWidth / (2 * g_nEdgeX + KEYPAD_WIDTH)});
-    dZoom = std::max(dZoom, 0.25);
+    dZoom = WholePercent(std::max(dZoom, 0.25));
     m_dLayoutZoom = dZoom;
     SetClientSize(PadWidthAt(dZoom) + nLists, PadHeightAt(dZoom) + nBars);
     Layout(ClientWidth(), ClientHeight());
