@@ -1,5 +1,6 @@
 // Creation and destruction of the calculator window and its children.
 #include <initializer_list>
+#include <string>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
@@ -7,7 +8,7 @@
 
 #include "calcwin/buttonarray.h"
 #include "calcwin/calc_menu.h"
-#include "calcwin/keyboard.h"
+#include "calcwin/key_help.h"
 #include "calcwin/keytable.h"
 #include "calcwin/menu_help.h"
 #include "engine/vantel.h"
@@ -39,6 +40,19 @@ int ScreenHeight()
 {
     QScreen* p = QGuiApplication::primaryScreen();
     return p ? p->geometry().height() : 768;
+}
+
+// Tooltips of the keys and the switches, made once; they outlive every keypad.
+const char* const* KeypadTips()
+{
+    static std::string s_asTips[KEY_COUNT + SWITCH_COUNT];
+    static const char* s_apszTips[KEY_COUNT + SWITCH_COUNT] = {};
+    if (!s_apszTips[0])
+        for (unsigned i = 0; i < KEY_COUNT + SWITCH_COUNT; i++) {
+            s_asTips[i] = i < KEY_COUNT ? KeyToolTip(i + 1) : SwitchToolTip(i - KEY_COUNT);
+            s_apszTips[i] = s_asTips[i].c_str();
+        }
+    return s_apszTips;
 }
 
 // A display font: the face when the system has it, else the system's
@@ -216,7 +230,7 @@ unsigned cVantel::Create()
         m_pKeypad->SetSwitchBitmap(1013, SWITCH_FRAMES);
         for (const sSwitchDef& s : g_aSwitchTable)
             m_pKeypad->AddSwitch(s.nX, s.nY - m_nDisplayOffset, s.nWidth, s.nHeight, s.nKnobWidth, s.nInitialPos);
-        m_pKeypad->SetKeyTips(g_apszKeyboardTips, 32);
+        m_pKeypad->SetKeyTips(KeypadTips(), KEY_COUNT + SWITCH_COUNT);
         m_pKeypad->Show();
         // Picture and display text are drawn at the screen's resolution.
         m_pKeypad->UseScreenResolution();

@@ -1,9 +1,10 @@
 // Typed characters of the calculator window: each mapped character is a
 // press and a release of its key; Escape halts a running program.
 #include <cstddef>
+#include <string>
 
 #include "calcwin/buttonarray.h"
-#include "calcwin/keyboard.h"
+#include "calcwin/key_help.h"
 #include "calcwin/keytable.h"
 #include "engine/vantel.h"
 
@@ -24,16 +25,19 @@ const sCharKey g_aCharKeys[] = {
 unsigned Lower(unsigned c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 }  // namespace
 
-const char* const g_apszKeyboardTips[32] = {
-    "Keyboard: t", nullptr, nullptr, "Keyboard: f", "Keyboard: g",
-    "Keyboard: x", "Keyboard: d", "Keyboard: s", "Keyboard: r", nullptr,
-    "Keyboard: Enter", "Keyboard: n", "Keyboard: e", "Keyboard: c",
-    "Keyboard: -", "Keyboard: 7", "Keyboard: 8", "Keyboard: 9",
-    "Keyboard: +", "Keyboard: 4", "Keyboard: 5", "Keyboard: 6",
-    "Keyboard: *", "Keyboard: 1", "Keyboard: 2", "Keyboard: 3",
-    "Keyboard: /", "Keyboard: 0", "Keyboard: .", "Keyboard: Space",
-    "Keyboard: o", "Keyboard: m",
-};
+std::string KeyboardLetterOf(unsigned nKey)
+{
+    // The switches are moved by letters of their own (TypeChar).
+    if (nKey == KEY_COUNT + 1) return "o";
+    if (nKey == KEY_COUNT + 2) return "m";
+    for (const sCharKey& r : g_aCharKeys) {
+        if (r.nKey != nKey) continue;
+        if (r.nChar == 13) return "Enter";
+        if (r.nChar == ' ') return "Space";
+        return std::string(1, (char)r.nChar);
+    }
+    return std::string();
+}
 
 void cVantel::TypeChar(unsigned nChar)
 {

@@ -301,32 +301,44 @@ namespace {
 
 using KeypadTips = cCalcWindowTest;
 
-TEST_F(KeypadTips, KeysTellTheirKeyboardCharacter)
+TEST_F(KeypadTips, KeysTellTheirFunctionsAndKeyboardCharacter)
 {
     cButtonArray* pPad = m_pCalc->m_pKeypad;
-    char sz[64];
+    char sz[256];
     struct {
         unsigned nKey;
         const char* szTip;
         char cTyped;   // typing it acts as the key: checked through the pending prefix or last op
         const char* szKeystrokes;
-    } aCases[] = {{K_STO, "Keyboard: s", 's', "STO "}, {K_F, "Keyboard: f", 'f', "f "},
-                  {K_RCL, "Keyboard: r", 'r', "RCL "}, {K_G, "Keyboard: g", 'g', "g "}};
+    } aCases[] = {
+        {K_STO, "STO: store x in a register (STO n)\nf LR: linear regression\n"
+                "g DSZ: decrement i, skip the next line at zero\nkeyboard: s", 's', "STO "},
+        {K_F, "f: gold prefix: the function printed above a key\nkeyboard: f", 'f', "f "},
+        {K_RCL, "RCL: recall a register (RCL n)\nf CLEAR G: clear the graph\n"
+                "g ISZ: increment i, skip the next line at zero\nkeyboard: r", 'r', "RCL "},
+        {K_G, "g: blue prefix: the function printed below a key\nkeyboard: g", 'g', "g "},
+        {K_ENTER, "ENTER: copy x into y, lifting the stack\nf PREFIX: cancel a prefix\nkeyboard: Enter", 0, ""},
+        {K_7, "7: digit 7\nf ln: natural logarithm\ng ex: e to the power x\nkeyboard: 7", 0, ""},
+    };
     for (auto& c : aCases) {
         int x, y;
         KeyCentre(c.nKey, x, y);
         ASSERT_EQ(pPad->ToolTipAt(x, y, sz, sizeof sz), 1u);
         EXPECT_STREQ(sz, c.szTip);
+        if (!c.cTyped) continue;
         TypeKey(0, std::string(1, c.cTyped).c_str());
         EXPECT_STREQ(m_pCalc->m_szKeystrokes, c.szKeystrokes);
         TypeKey(Qt::Key_Return, "\r");
     }
     const sRect* p = pPad->SwitchRectOf(1);
     ASSERT_EQ(pPad->ToolTipAt(p->left + 2, p->top + 2, sz, sizeof sz), 1u);
-    EXPECT_STREQ(sz, "Keyboard: m");
+    EXPECT_STREQ(sz, "PRGM/RUN switch: PRGM keys a program in, RUN runs it\nkeyboard: m");
+    // A key without a character of its own says its functions only.
     int x, y;
     KeyCentre(K_GSB, x, y);
-    EXPECT_EQ(pPad->ToolTipAt(x, y, sz, sizeof sz), 0u);   // no character
+    ASSERT_EQ(pPad->ToolTipAt(x, y, sz, sizeof sz), 1u);
+    EXPECT_EQ(std::string(sz).rfind("GSB: go to subroutine (GSB n)\nf SCI: ", 0), 0u) << sz;
+    EXPECT_EQ(std::string(sz).find("keyboard"), std::string::npos) << sz;
     EXPECT_EQ(pPad->ToolTipAt(2, 2, sz, sizeof sz), 0u);   // the bezel
 }
 
