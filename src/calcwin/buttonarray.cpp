@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <new>
 #include <cstdio>
 #include <QImage>
@@ -19,6 +21,11 @@
 #include "wintk/alloc.h"
 
 #include "wintk/msgbox.h"
+#include "wintk/keys.h"
+
+void InstallKeypadAccessibility();                                        // keypad_accessible.cpp
+void AnnounceKeypadFocus(QWidget* pKeypad, int nItem);                   // keypad_accessible.cpp
+void AnnounceKeypadDisplay(QWidget* pKeypad, const std::string& sOld);  // keypad_accessible.cpp
 
 namespace {
 
@@ -60,9 +67,12 @@ unsigned cButtonArray::Create(cBaseWindow* pParent, int x, int y, int nWidth, in
                               int nPicHeight, std::uint32_t nExtraStyle, unsigned nId,
                               std::uint32_t nUser)
 {
+    InstallKeypadAccessibility();
     if (!CreateChild(pParent, x, y, nWidth, nHeight, nExtraStyle, nId, nUser,
                      "ERROR: CreateWindow() failed in cButtonArray::Create()"))
         return 0;
+    // Tab reaches the keys (a click leaves the focus where it was).
+    m_hWnd->setFocusPolicy(Qt::TabFocus);
     delete m_pFace;
     m_pFace = LoadBitmapResource(nFaceId);
     m_nOriginX = nOriginX;
@@ -358,6 +368,7 @@ void cButtonArray::OnPaint(cDC& rDC, const sRect& rcUpdate)
     i = 0;
     for (sListNode* p = m_aSwitches.m_pHead; p; p = p->pNext, i++)
         if (Meets(cRectList::RectOf(p), rcUpdate)) DrawSwitch(rDC, i, m_anKnobPos[i]);
+    if (m_nFocusItem >= 0 && HasFocus()) DrawFocus(rDC);
     for (sListNode* p = m_aDisplays.m_pHead; p; p = p->pNext) {
         if (Meets(cRectList::RectOf(p), rcUpdate)) {
             sRect rc = rcUpdate;
@@ -446,4 +457,142 @@ void cButtonArray::DrawSwitchNow(int nIndex, int nOffset)
     if (!pDC) return;
     DrawSwitch(*pDC, nIndex, nOffset);
     ReleaseDC(pDC);
+}
+
+void cButtonArray::SetAccessibleTexts(std::vector<std::string> asNames, std::vector<std::string> asDescriptions)
+{
+    m_asNames = std::move(asNames);
+    m_asDescriptions = std::move(asDescriptions);
+}
+
+std::string cButtonArray::ItemName(unsigned nItem) const
+{
+    return nItem < m_asNames.size() ? m_asNames[nItem] : std::string();
+}
+
+std::string cButtonArray::ItemDescription(unsigned nItem) const
+{
+    return nItem < m_asDescriptions.size() ? m_asDescriptions[nItem] : std::string();
+}
+
+unsigned cButtonArray::ItemRect(unsigned nItem, sRect& rRect) const
+{
+    const sRect* p = nItem < m_nKeyCount ? KeyRect((int)nItem) : SwitchRect((int)(nItem - m_nKeyCount));
+    if (!p) return 0;
+    rRect = *p;
+    return 1;
+}
+
+void cButtonArray::ActivateItem(unsigned nItem)
+{
+    if (nItem < m_nKeyCount) {
+        if (m_nPressed >= 0 || m_nDragged >= 0) return;
+        DrawKeyNow((int)nItem, 1);
+        FireKey(nItem + 1, 1);
+        DrawKeyNow((int)nItem, 0);
+        FireKey(nItem + 1, 0);
+        return;
+    }
+    const unsigned nSwitch = nItem - m_nKeyCount;
+    if (nSwitch >= SwitchCount() || m_nDragged >= 0) return;
+    const unsigned bRight = m_anKnobPos[nSwitch] > 0 ? 0 : 1;
+    MoveSwitch(nSwitch, bRight);
+    FireKey(m_nKeyCount + nSwitch + 1, bRight);
+}
+
+void cButtonArray::SetDisplayText(const std::string& sText)
+{
+    if (sText == m_sDisplayText) return;
+    const std::string sOld = m_sDisplayText;
+    m_sDisplayText = sText;
+    if (m_hWnd) AnnounceKeypadDisplay(m_hWnd, sOld);
+}
+
+void cButtonArray::InvalidateItem(int nItem)
+{
+    sRect rc;
+    if (nItem < 0 || !ItemRect((unsigned)nItem, rc)) return;
+    Invalidate(sRect{rc.left - 4, rc.top - 4, rc.right + 4, rc.bottom + 4});
+}
+
+void cButtonArray::DrawFocus(cDC& rDC)
+{
+    sRect rc;
+    if (!ItemRect((unsigned)m_nFocusItem, rc)) return;
+    // A ring just outside the key, in the highlight colour of the f legends.
+    cPen pen(PS_SOLID, 1, MakeRGB(0xFF, 0xD8, 0x40));
+    cPen* pOld = rDC.SelectPen(&pen);
+    rDC.MoveTo(rc.left - 3, rc.top - 3);
+    rDC.LineTo(rc.right + 2, rc.top - 3);
+    rDC.LineTo(rc.right + 2, rc.bottom + 2);
+    rDC.LineTo(rc.left - 3, rc.bottom + 2);
+    rDC.LineTo(rc.left - 3, rc.top - 3);
+    rDC.SelectPen(pOld);
+}
+
+// Arrows move between neighbouring items: left and right along the row,
+// up and down to the item of the next row nearest in x.
+void cButtonArray::MoveFocus(unsigned nVirtKey)
+{
+    const int nItems = (int)ItemCount();
+    if (nItems == 0) return;
+    int nNext = m_nFocusItem;
+    sRect rcNow;
+    if (m_nFocusItem < 0 || !ItemRect((unsigned)m_nFocusItem, rcNow)) {
+        nNext = 0;
+    } else {
+        const int xNow = (rcNow.left + rcNow.right) / 2, yNow = (rcNow.top + rcNow.bottom) / 2;
+        long nBest = -1;
+        for (int i = 0; i < nItems; i++) {
+            sRect rc;
+            if (i == m_nFocusItem || !ItemRect((unsigned)i, rc)) continue;
+            const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+            const int dx = x - xNow, dy = y - yNow;
+            const unsigned bSameRow = std::abs(dy) < 16;
+            long nCost;
+            switch (nVirtKey) {
+            case VK_LEFT: if (!bSameRow || dx >= 0) continue; nCost = -dx; break;
+            case VK_RIGHT: if (!bSameRow || dx <= 0) continue; nCost = dx; break;
+            case VK_UP: if (dy > -16) continue; nCost = -dy * 1000L + std::abs(dx); break;
+            default: if (dy < 16) continue; nCost = dy * 1000L + std::abs(dx); break;
+            }
+            if (nBest < 0 || nCost < nBest) {
+                nBest = nCost;
+                nNext = i;
+            }
+        }
+    }
+    if (nNext == m_nFocusItem) return;
+    InvalidateItem(m_nFocusItem);
+    m_nFocusItem = nNext;
+    InvalidateItem(m_nFocusItem);
+    if (m_hWnd) AnnounceKeypadFocus(m_hWnd, m_nFocusItem);
+}
+
+unsigned cButtonArray::OnKeyDown(unsigned nVirtKey, unsigned nMods)
+{
+    if (nMods) return 0;
+    switch (nVirtKey) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+        MoveFocus(nVirtKey);
+        return 1;
+    case VK_SPACE: case VK_RETURN:
+        if (m_nFocusItem < 0) return 0;
+        ActivateItem((unsigned)m_nFocusItem);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void cButtonArray::OnSetFocus()
+{
+    if (m_nFocusItem < 0) m_nFocusItem = 0;
+    InvalidateItem(m_nFocusItem);
+    if (m_hWnd) AnnounceKeypadFocus(m_hWnd, m_nFocusItem);
+}
+
+void cButtonArray::OnKillFocus(cBaseWindow*)
+{
+    InvalidateItem(m_nFocusItem);
 }

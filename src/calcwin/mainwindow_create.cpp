@@ -1,6 +1,8 @@
 // Creation and destruction of the calculator window and its children.
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
@@ -24,6 +26,7 @@
 #include "wintk/msgbox.h"
 #include "wintk/editbox.h"
 #include "wintk/statusbar.h"
+#include "wintk/stringtable.h"
 #include "wintk/toolbar.h"
 
 namespace {
@@ -40,6 +43,29 @@ int ScreenHeight()
 {
     QScreen* p = QGuiApplication::primaryScreen();
     return p ? p->geometry().height() : 768;
+}
+
+// Screen readers name each toolbar button as its menu item ("New"), and
+// describe it by its tooltip and shortcut.
+void NameToolbarButtons(cToolBar* pBar, cMenu* pMenu)
+{
+    for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_SAVE, CMD_PRINT, CMD_OPTIONS, CMD_HIGHLIGHT}) {
+        const char* szItem = pMenu ? pMenu->ItemText(nId) : nullptr;
+        std::string sName, sKeys;
+        for (const char* p = szItem ? szItem : ""; *p; p++) {
+            if (*p == '\t') {
+                sKeys = p + 1;
+                break;
+            }
+            if (*p != '&') sName += *p;
+        }
+        if (sName.size() > 3 && sName.compare(sName.size() - 3, 3, "...") == 0) sName.resize(sName.size() - 3);
+        char szTip[129] = "";
+        LoadString(nId, szTip, sizeof szTip);
+        std::string sDescription = szTip;
+        if (!sKeys.empty()) sDescription += " (" + sKeys + ")";
+        pBar->SetButtonName(nId, sName.c_str(), sDescription.c_str());
+    }
 }
 
 // Tooltips of the keys and the switches, made once; they outlive every keypad.
@@ -189,6 +215,7 @@ unsigned cVantel::Create()
                 {nFirst + 12, CMD_HIGHLIGHT, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, 0},
             };
             m_pToolBar->AddImagesAndButtons(1014, nWidth / TOOLBAR_IMAGE_WIDTH, aMore, 2);
+            NameToolbarButtons(m_pToolBar, GetMenu());
             m_pToolBar->Show();
         }
     }
@@ -213,6 +240,8 @@ unsigned cVantel::Create()
         else
             InitRegisterListing();
         pBox->SetReadOnly(1);
+        if (pBox->m_hWnd)
+            pBox->m_hWnd->setAccessibleName(QString::fromLatin1(pBox == m_pProgList ? "Program listing" : "Registers listing"));
         pBox->Show();
         pBox->SetFont("Courier New", MakeRGB(0, 0, 0), 90, 0, 0, 0, 0, 0, 1);
         pBox->Update();
@@ -231,6 +260,14 @@ unsigned cVantel::Create()
         for (const sSwitchDef& s : g_aSwitchTable)
             m_pKeypad->AddSwitch(s.nX, s.nY - m_nDisplayOffset, s.nWidth, s.nHeight, s.nKnobWidth, s.nInitialPos);
         m_pKeypad->SetKeyTips(KeypadTips(), KEY_COUNT + SWITCH_COUNT);
+        std::vector<std::string> asNames, asDescriptions;
+        for (unsigned i = 0; i < KEY_COUNT + SWITCH_COUNT; i++) {
+            asNames.push_back(i < KEY_COUNT ? KeyAccessibleName(i + 1) : SwitchAccessibleName(i - KEY_COUNT));
+            std::string s = i < KEY_COUNT ? KeyDescription(i + 1) : SwitchToolTip(i - KEY_COUNT);
+            for (std::size_t n; (n = s.find('\n')) != std::string::npos;) s.replace(n, 1, "; ");
+            asDescriptions.push_back(s);
+        }
+        m_pKeypad->SetAccessibleTexts(std::move(asNames), std::move(asDescriptions));
         m_pKeypad->Show();
         // Picture and display text are drawn at the screen's resolution.
         m_pKeypad->UseScreenResolution();
