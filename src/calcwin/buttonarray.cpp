@@ -542,22 +542,31 @@ void cButtonArray::MoveFocus(unsigned nVirtKey)
         nNext = 0;
     } else {
         const int xNow = (rcNow.left + rcNow.right) / 2, yNow = (rcNow.top + rcNow.bottom) / 2;
-        long nBest = -1;
-        for (int i = 0; i < nItems; i++) {
+        const unsigned bVertical = nVirtKey == VK_UP || nVirtKey == VK_DOWN;
+        // Rows differ by a pixel here and there: within 16 units is one row.
+        auto Distance = [&](int i, int& rAlong, int& rAcross) {
             sRect rc;
-            if (i == m_nFocusItem || !ItemRect((unsigned)i, rc)) continue;
-            const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
-            const int dx = x - xNow, dy = y - yNow;
-            const unsigned bSameRow = std::abs(dy) < 16;
-            long nCost;
+            if (i == m_nFocusItem || !ItemRect((unsigned)i, rc)) return false;
+            const int dx = (rc.left + rc.right) / 2 - xNow, dy = (rc.top + rc.bottom) / 2 - yNow;
             switch (nVirtKey) {
-            case VK_LEFT: if (!bSameRow || dx >= 0) continue; nCost = -dx; break;
-            case VK_RIGHT: if (!bSameRow || dx <= 0) continue; nCost = dx; break;
-            case VK_UP: if (dy > -16) continue; nCost = -dy * 1000L + std::abs(dx); break;
-            default: if (dy < 16) continue; nCost = dy * 1000L + std::abs(dx); break;
+            case VK_LEFT: rAlong = -dx; rAcross = std::abs(dy); break;
+            case VK_RIGHT: rAlong = dx; rAcross = std::abs(dy); break;
+            case VK_UP: rAlong = -dy; rAcross = std::abs(dx); break;
+            default: rAlong = dy; rAcross = std::abs(dx); break;
             }
-            if (nBest < 0 || nCost < nBest) {
-                nBest = nCost;
+            return bVertical ? rAlong >= 16 : rAlong > 0 && rAcross < 16;
+        };
+        int nNearest = -1;   // the nearest row (or key) in that direction
+        for (int i = 0; i < nItems; i++) {
+            int nAlong, nAcross;
+            if (Distance(i, nAlong, nAcross) && (nNearest < 0 || nAlong < nNearest)) nNearest = nAlong;
+        }
+        int nBest = -1;
+        for (int i = 0; i < nItems && nNearest >= 0; i++) {
+            int nAlong, nAcross;
+            if (!Distance(i, nAlong, nAcross) || nAlong > nNearest + (bVertical ? 15 : 0)) continue;
+            if (nBest < 0 || nAcross < nBest) {
+                nBest = nAcross;
                 nNext = i;
             }
         }
@@ -571,6 +580,12 @@ void cButtonArray::MoveFocus(unsigned nVirtKey)
 
 unsigned cButtonArray::OnKeyDown(unsigned nVirtKey, unsigned nMods)
 {
+    // Tab leaves the keys for the window (where the desktop moves the focus
+    // only between text fields, Qt leaves Tab to us).
+    if (nVirtKey == VK_TAB && m_pParent && (nMods & ~KMOD_SHIFT) == 0) {
+        m_pParent->SetFocus();
+        return 1;
+    }
     if (nMods) return 0;
     switch (nVirtKey) {
     case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:

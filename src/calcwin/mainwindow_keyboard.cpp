@@ -7,6 +7,7 @@
 #include "calcwin/key_help.h"
 #include "calcwin/keytable.h"
 #include "engine/vantel.h"
+#include "wintk/keys.h"
 
 namespace {
 struct sCharKey {
@@ -88,5 +89,10 @@ unsigned cVantel::OnChar(unsigned nChar)
 
 unsigned cVantel::OnKeyDown(unsigned nVirtKey, unsigned nMods)
 {
+    // Tab reaches the keys even where the desktop tabs only between text fields.
+    if (nVirtKey == VK_TAB && (nMods & ~KMOD_SHIFT) == 0 && m_pKeypad && m_pKeypad->m_bVisible) {
+        m_pKeypad->SetFocus();
+        return 1;
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 #include "calcwin/calc_menu.h"
 #include "calcwin/calc_window_fixture.h"
@@ -183,6 +184,63 @@ TEST(ZoomSetting, ReadsWhatWasWrittenAndIgnoresWhatIsNot)
         EXPECT_EQ(calc.m_nZoomChoice, c.nChoice) << c.sz;
         EXPECT_DOUBLE_EQ(calc.m_dKeypadZoom, c.dFit) << c.sz;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using KeypadFocus = cCalcWindowTest;
+
+// Tab into the keypad, arrows between the items, Space or Enter presses;
+// the letters keep their keys meanwhile.
+TEST_F(KeypadFocus, TabArrowsAndSpaceReachAndPressTheKeys)
+{
+    QWidget* pFrame = m_pCalc->m_hWnd->window();
+    pFrame->activateWindow();
+    QApplication::setActiveWindow(pFrame);
+    m_pCalc->SetFocus();
+    QApplication::processEvents();
+    QWidget* pPad = m_pCalc->m_pKeypad->m_hWnd;
+    auto Send = [&](int nKey, const char* szText = "") {
+        QWidget* p = QApplication::focusWidget() ? QApplication::focusWidget() : m_pCalc->m_hWnd;
+        QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, QString::fromUtf8(szText));
+        QApplication::sendEvent(p, &press);
+        QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier, QString::fromUtf8(szText));
+        QApplication::sendEvent(p, &release);
+    };
+    Send(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), pPad);
+    EXPECT_EQ(m_pCalc->m_pKeypad->FocusItem(), (int)K_SST - 1);
+    // Items by key number; the switches follow the keys.
+    struct { int nKey; unsigned nItemKey; } aMoves[] = {
+        {Qt::Key_Down, K_XY}, {Qt::Key_Right, K_RDN}, {Qt::Key_Up, K_GSB}, {Qt::Key_Up, SW_STACK},
+        {Qt::Key_Right, SW_PRGM}, {Qt::Key_Down, K_F}, {Qt::Key_Down, K_RCL}, {Qt::Key_Left, K_STO},
+        {Qt::Key_Down, K_CHS},
+        {Qt::Key_Down, K_8}, {Qt::Key_Right, K_9},
+        {Qt::Key_Right, K_9},   // the row's end
+    };
+    for (const auto& m : aMoves) {
+        Send(m.nKey);
+        EXPECT_EQ(m_pCalc->m_pKeypad->FocusItem(), (int)m.nItemKey - 1) << m.nItemKey;
+    }
+    // The focus ring is drawn around the focused key.
+    const QImage img = KeypadPicture();
+    const sKeyDef* p9 = FindKeyDef(K_9);
+    EXPECT_EQ(img.pixel(p9->nX - 3, p9->nY + 10), qRgb(0xFF, 0xD8, 0x40));
+    Send(Qt::Key_Space, " ");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 9);
+    Send(Qt::Key_Return, "\r");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 99);
+    // A letter still acts as its own key: c is CLX.
+    Send(Qt::Key_C, "c");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 0);
+    // Out of the keypad, Space and Enter are R/S and ENTER again.
+    m_pCalc->SetFocus();
+    QApplication::processEvents();
+    EXPECT_NE(KeypadPicture().pixel(p9->nX - 3, p9->nY + 10), qRgb(0xFF, 0xD8, 0x40));
+    Send(Qt::Key_Space, " ");
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 0);   // R/S ran the empty program; no 9 keyed
 }
 
 }  // namespace
