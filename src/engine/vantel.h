@@ -451,6 +451,8 @@ public:
     void EnableRunSensitiveCommands(unsigned bEnable);
     // Status bar part 0.
     void ShowFileNameStatus(const char* szText);
+    // After a traced run: the status bar names the file the trace went to.
+    void ShowTraceStatus(const char* szTracePath);
     // A typed character as a press and a release; Escape halts a run.
     void TypeChar(unsigned nChar);
     // Command ids of menu 1008 (menus, toolbar, accelerators).

@@ -352,7 +352,7 @@ TEST_F(MainWindow, HelpFallsBackToTheIntroductionPageThenTheMessage)
     m_Platform.AnswerMessageBox(IDOK);
     m_pCalc->OnCommand(CMD_HELP, 0);
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
-    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: HtmlHelp() failed to find the VANTEL.CHM file.\n", 0), 0u);
+    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: the help window failed to find the manual page index.html.\n", 0), 0u);
     m_Platform.ClearCalls();
     m_Platform.AnswerShowHelp(1);
     m_pCalc->OnCommand(CMD_HELP, 0);

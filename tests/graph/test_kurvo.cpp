@@ -292,7 +292,7 @@ TEST_F(KurvoFrame, HelpFallsBackToThePageAndThenToTheMessage)
     ASSERT_EQ(m_Platform.Calls("ShellOpen").size(), 1u);
     EXPECT_NE(m_Platform.Calls("ShellOpen")[0].sText.find("help/graph.html"), std::string::npos);
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
-    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: HtmlHelp() failed to find the CKURVO.CHM file.\n\n", 0), 0u);
+    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: the help window failed to find the manual page graph.html.\n\n", 0), 0u);
     EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONSTOP));
 }
 
