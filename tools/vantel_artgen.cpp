@@ -2,6 +2,7 @@
 // resource collection file listing them with the help pages.
 //
 //   vantel_artgen OUTPUT_DIR [HELP_DIR]
+//   vantel_artgen --face SCALE OUTPUT.png   (the keypad picture at one scale)
 //
 // Every picture comes from the key table, so the keypad's hit rectangles and
 // what the user sees are the same numbers. Each picture is written at device
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include "calcwin/keypad_art.h"
 #include "calcwin/keytable.h"
@@ -648,6 +650,16 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The keypad picture at one scale, as the keypad draws it (for checks
+    // of what is on screen): vantel_artgen --face SCALE OUTPUT.png
+    if (argc == 4 && std::strcmp(argv[1], "--face") == 0) {
+        const double dScale = std::atof(argv[2]);
+        if (!(dScale > 0 && dScale <= 8)) {
+            std::fprintf(stderr, "vantel_artgen: no scale %s\n", argv[2]);
+            return 2;
+        }
+        return keypad_art::RenderFace(dScale, 1).convertToFormat(QImage::Format_RGB32).save(QString::fromLocal8Bit(argv[3]), "PNG") ? 0 : 1;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: vantel_artgen OUTPUT_DIR [HELP_DIR]\n");
         return 2;
