@@ -32,6 +32,7 @@ void InstallAccelFilter();                      // accel.cpp
 static const char* const s_szWrapperProperty = "tkWrapper";
 static unsigned s_nLiveWindows = 0;
 static cBaseWindow* s_pCapture = nullptr;
+static bool s_bGrabbed = false;   // the capture asked Qt for an explicit grab
 
 // The frame of a top-level window: menu bar plus the client widget.
 class cFrameWidget : public QMainWindow {
@@ -695,14 +696,20 @@ void cBaseWindow::SetCapture()
 {
     if (!m_hWnd) return;
     if (s_pCapture && s_pCapture != this) ReleaseCapture();
-    m_hWnd->grabMouse();
+    // With a button held (a press, a drag) the press's own implicit grab
+    // already brings every move and the release here, on every platform;
+    // an explicit grab is only asked for without one (Wayland allows it to
+    // popups only and warns at every key click otherwise).
+    s_bGrabbed = QGuiApplication::mouseButtons() == Qt::NoButton;
+    if (s_bGrabbed) m_hWnd->grabMouse();
     s_pCapture = this;
 }
 
 void cBaseWindow::ReleaseCapture()
 {
     if (!s_pCapture) return;
-    if (s_pCapture->m_hWnd) s_pCapture->m_hWnd->releaseMouse();
+    if (s_bGrabbed && s_pCapture->m_hWnd) s_pCapture->m_hWnd->releaseMouse();
+    s_bGrabbed = false;
     s_pCapture = nullptr;
 }
 
