@@ -90,7 +90,9 @@ void cVantel::Layout(int nWidth, int nHeight)
     int nPadWidth = std::min(PadWidthAt(dZoom), w);
     if (m_pKeypad) {
         m_pKeypad->SetZoom(dZoom);
-        m_pKeypad->Move(rc.left, rc.top, nPadWidth, std::min(PadHeightAt(dZoom), h));
+        // Alone in a window wider than its aspect, the keypad stands in the middle.
+        const int xPad = bProg || bReg ? rc.left : rc.left + std::max(0, w - nPadWidth) / 2;
+        m_pKeypad->Move(xPad, rc.top, nPadWidth, std::min(PadHeightAt(dZoom), h));
     }
     m_dKeypadZoom = dZoom;
 
