@@ -156,6 +156,26 @@ try:
     key("Tab")        # out of the keys again: Space is R/S
     check(until(lambda: focused() == [], 3) is not None, "Tab leaves the keys: %r" % focused())
 
+    # The graph window's plot area: its title, and the legend's entries once
+    # a program step sends a point (x and y through f \u03a3G).
+    for n in ["CLX", "1", "ENTER", "2", "f", "0"]:
+        by[n].queryAction().doAction(0)
+    graph = find(a, lambda o: o.getRoleName() == "menu item" and o.name == "Graph")
+    check(graph is not None, "View > Graph on the accessibility bus")
+    if graph: graph.queryAction().doAction(0)
+    frame = until(lambda: [a.getChildAtIndex(i) for i in range(a.childCount)
+                           if a.getChildAtIndex(i).name == "cKurvo"], 5)
+    check(frame is not None, "the graph window is on the bus")
+    plot = frame and find(frame[0], lambda o: o.description == "Plot area")
+    check(plot is not None and plot.name == "My Graph", "the plot area is named by its title: %r" % (plot and plot.name))
+
+    legend = plot and until(lambda: find(plot, lambda o: o.name == "Legend"), 3)
+    entries = []
+    if legend:
+        entries = until(lambda: [legend.getChildAtIndex(i).name for i in range(legend.childCount)
+                                 if legend.getChildAtIndex(i).getRoleName() == "list item"], 3) or []
+    check(entries == ["data line # 1"], "the legend names its one data set: %r" % entries)
+
     # Toolbar and status bar.
     for n in ["New", "Open", "Save", "Print", "Options", "Repair Highlight"]:
         check(find(a, lambda o, n=n: o.getRoleName() == "push button" and o.name == n) is not None, "toolbar button %r" % n)
