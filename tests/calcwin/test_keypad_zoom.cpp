@@ -54,7 +54,7 @@ TEST_F(KeypadZoom, KeyWithItsLegendsIsTheArtDrawnAtThatScaleNotTheOnePictureResa
 {
     const QImage one = Rgb(ArtworkImage(1011));
     ASSERT_FALSE(one.isNull());
-    for (double dScale : {1.0, 1.5, 2.0}) {
+    for (double dScale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
         SCOPED_TRACE(dScale);
         ZoomTo(m_pCalc, dScale);
         ASSERT_DOUBLE_EQ(m_pCalc->m_pKeypad->Zoom(), dScale);
