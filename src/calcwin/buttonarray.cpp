@@ -87,9 +87,15 @@ unsigned cButtonArray::Create(cBaseWindow* pParent, int x, int y, int nWidth, in
 void cButtonArray::SetZoom(double dZoom)
 {
     SetUnitScale(dZoom);
+    // The picture for the new scale is drawn while the rest of the window is made.
+    const double dScale = DevicePixelsPerUnit();
+    if (m_bDrawnArt && std::fabs(dScale - 1.0) >= 1e-9 && !m_nOriginX && !m_nOriginY) {
+        if (!m_pArt) m_pArt = new (std::nothrow) keypad_art::sArt;
+        if (m_pArt) keypad_art::PrepareArt(*m_pArt, dScale);
+    }
 }
 
-const keypad_art::sArt* cButtonArray::Art()
+keypad_art::sArt* cButtonArray::Art()
 {
     const double dScale = DevicePixelsPerUnit();
     if (!m_bDrawnArt || std::fabs(dScale - 1.0) < 1e-9 || m_nOriginX || m_nOriginY) return nullptr;
@@ -395,9 +401,9 @@ void cButtonArray::DrawKey(cDC& rDC, int nIndex, unsigned bPressed)
     const sRect* pRc = KeyRect(nIndex);
     if (!pRc) return;
     int nWidth = pRc->right - pRc->left, nHeight = pRc->bottom - pRc->top;
-    if (const keypad_art::sArt* pArt = Art()) {
+    if (keypad_art::sArt* pArt = Art()) {
         const QRect rc = keypad_art::DeviceRect(pRc->left, pRc->top, nWidth, nHeight, pArt->dScale);
-        rDC.BlitDevicePixels(bPressed ? pArt->pressed : pArt->face, rc, rc.left(), rc.top());
+        rDC.BlitDevicePixels(bPressed ? keypad_art::PressedFace(*pArt) : pArt->face, rc, rc.left(), rc.top());
         return;
     }
     if (m_pKeyImages) {
@@ -423,11 +429,13 @@ void cButtonArray::DrawSwitch(cDC& rDC, int nIndex, int nOffset)
     const sRect* pRc = SwitchRect(nIndex);
     if (!pRc) return;
     int nWidth = pRc->right - pRc->left, nHeight = pRc->bottom - pRc->top;
-    const keypad_art::sArt* pArt = Art();
-    const std::size_t nFrame = (std::size_t)nIndex * SWITCH_FRAMES + FrameOf(nIndex, nOffset);
-    if (pArt && nFrame < pArt->aSwitchFrames.size() && m_nFrames == SWITCH_FRAMES) {
+    keypad_art::sArt* pArt = Art();
+    const QImage* pFrame = pArt && m_nFrames == SWITCH_FRAMES
+                               ? &keypad_art::SwitchFrame(*pArt, (unsigned)nIndex, (int)FrameOf(nIndex, nOffset))
+                               : nullptr;
+    if (pFrame && !pFrame->isNull()) {
         const QRect rc = keypad_art::DeviceRect(pRc->left, pRc->top, nWidth, nHeight, pArt->dScale);
-        const QImage& img = pArt->aSwitchFrames[nFrame];
+        const QImage& img = *pFrame;
         rDC.BlitDevicePixels(img, img.rect(), rc.left(), rc.top());
         return;
     }

@@ -75,7 +75,7 @@ public:
     void SetZoom(double dZoom);
     double Zoom() const { return UnitScale(); }
     // The art at the current device scale; null where the resource pictures serve.
-    const keypad_art::sArt* Art();
+    keypad_art::sArt* Art();
 
     // Screen readers: the keys and switches (by item: keys 0.., then the
     // switches) with their names and descriptions, and the display's text.

@@ -355,16 +355,63 @@ QImage RenderSwitchFrame(double dScale, const QImage& bare, const sSwitchDef& sw
     return img;
 }
 
+void PrepareArt(sArt& rArt, double dScale)
+{
+    if (rArt.dScale == dScale || rArt.dPending == dScale) return;
+    if (rArt.futFace.valid()) rArt.futFace.wait();   // one at a time
+    rArt.dPending = dScale;
+    try {
+        rArt.futFace = std::async(std::launch::async,
+                                  [dScale] { return RenderFace(dScale, 1).convertToFormat(QImage::Format_RGB32); });
+    } catch (...) {
+        rArt.dPending = 0;   // no thread: drawn when needed
+    }
+}
+
 void RenderArt(sArt& rArt, double dScale)
 {
+    QImage face;
+    if (rArt.futFace.valid()) {
+        face = rArt.futFace.get();
+        if (rArt.dPending != dScale) face = QImage();
+        rArt.dPending = 0;
+    }
     rArt.dScale = dScale;
-    rArt.face = RenderFace(dScale, 1).convertToFormat(QImage::Format_RGB32);
-    const QImage bare = RenderFace(dScale, 0);
-    rArt.pressed = RenderPressedFace(dScale, bare).convertToFormat(QImage::Format_RGB32);
-    rArt.aSwitchFrames.clear();
-    for (const sSwitchDef& sw : g_aSwitchTable)
-        for (int f = 0; f < SWITCH_FRAMES; f++)
-            rArt.aSwitchFrames.push_back(RenderSwitchFrame(dScale, bare, sw, f).convertToFormat(QImage::Format_RGB32));
+    rArt.face = face.isNull() ? RenderFace(dScale, 1).convertToFormat(QImage::Format_RGB32) : face;
+    rArt.bare = rArt.pressed = QImage();
+    rArt.aSwitchFrames.assign((std::size_t)SWITCH_COUNT * SWITCH_FRAMES, QImage());
+}
+
+namespace {
+const QImage& Bare(sArt& rArt)
+{
+    if (rArt.bare.isNull()) rArt.bare = RenderFace(rArt.dScale, 0);
+    return rArt.bare;
+}
+}  // namespace
+
+const QImage& PressedFace(sArt& rArt)
+{
+    if (rArt.pressed.isNull()) rArt.pressed = RenderPressedFace(rArt.dScale, Bare(rArt)).convertToFormat(QImage::Format_RGB32);
+    return rArt.pressed;
+}
+
+const QImage& SwitchFrame(sArt& rArt, unsigned nSwitch, int nFrame)
+{
+    static const QImage s_none;
+    const std::size_t n = (std::size_t)nSwitch * SWITCH_FRAMES + (std::size_t)nFrame;
+    if (nSwitch >= SWITCH_COUNT || nFrame < 0 || nFrame >= SWITCH_FRAMES || n >= rArt.aSwitchFrames.size())
+        return s_none;
+    QImage& img = rArt.aSwitchFrames[n];
+    if (img.isNull()) {
+        const sSwitchDef& sw = g_aSwitchTable[nSwitch];
+        if (KnobOffsetOfFrame(sw, nFrame) == sw.nInitialPos)
+            // The face shows the switch there: those very pixels.
+            img = rArt.face.copy(DeviceRect(sw.nX, sw.nY, sw.nWidth, sw.nHeight, rArt.dScale));
+        else
+            img = RenderSwitchFrame(rArt.dScale, Bare(rArt), sw, nFrame).convertToFormat(QImage::Format_RGB32);
+    }
+    return img;
 }
 
 }  // namespace keypad_art

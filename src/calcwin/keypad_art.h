@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <future>
 #include <vector>
 #include "calcwin/keytable.h"
 
@@ -47,12 +48,25 @@ QImage RenderPressedFace(double dScale, const QImage& bare);
 // pixel grid, so it fits the face pixel for pixel.
 QImage RenderSwitchFrame(double dScale, const QImage& bare, const sSwitchDef& sw, int nFrame);
 
-// Everything the keypad shows, at one scale.
+// Everything the keypad shows, at one scale. Only the face is drawn at
+// once (the first picture waits for it); the pressed keys and the switch
+// frames other than the starting ones are drawn when first needed.
 struct sArt {
     double dScale = 0;
-    QImage face, pressed;
-    std::vector<QImage> aSwitchFrames;   // switch i, frame f at i * SWITCH_FRAMES + f
+    QImage face;
+    QImage bare, pressed;                // null until needed
+    std::vector<QImage> aSwitchFrames;   // switch i, frame f at i * SWITCH_FRAMES + f; null until needed
+    // A face being drawn on a second thread, and its scale (0: none).
+    std::future<QImage> futFace;
+    double dPending = 0;
 };
+// Starts drawing the face at dScale on a second thread, so that the window
+// can be made meanwhile (nothing when it is drawn or being drawn already).
+void PrepareArt(sArt& rArt, double dScale);
+// The art at dScale: the face prepared for it, or drawn now.
 void RenderArt(sArt& rArt, double dScale);
+const QImage& PressedFace(sArt& rArt);
+// Null for a switch or frame that does not exist.
+const QImage& SwitchFrame(sArt& rArt, unsigned nSwitch, int nFrame);
 
 }  // namespace keypad_art

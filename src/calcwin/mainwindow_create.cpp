@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSessionManager>
 #include <QWidget>
@@ -277,11 +278,13 @@ unsigned cVantel::Create()
         m_pKeypad->AddDisplayArea(DISPLAY_X, DISPLAY_Y - m_nDisplayOffset, DISPLAY_WIDTH, DISPLAY_HEIGHT);
     }
 
-    // 10. Display fonts.
-    cDC* pDC = m_pKeypad ? m_pKeypad->GetDC() : nullptr;
+    // 10. Display fonts, sized on a screen context of their own: the
+    // keypad's would first paint it, before the window has its size.
+    QImage imgMeasure(1, 1, QImage::Format_RGB32);
+    cDC dcMeasure(&imgMeasure);
+    cDC* pDC = &dcMeasure;
     if (!m_hLargeFont) m_hLargeFont = MakeDisplayFont(pDC, 120);
     if (!m_hSmallFont) m_hSmallFont = MakeDisplayFont(pDC, 80);
-    if (pDC) m_pKeypad->ReleaseDC(pDC);
     if (!m_hLargeFont || !m_hSmallFont) InternalError(129);
 
     // 11. Only the keypad between toolbar and status bar at first, at the
