@@ -235,7 +235,7 @@ void RunStartup(benchmark::State& state, const std::string& sProgram, const char
 
 void BM_StartupVantel(benchmark::State& state)
 {
-    RunStartup(state, OwnFolder() + "/vantel", "Welcome to Vantel.exe", "Vantel");
+    RunStartup(state, OwnFolder() + "/vantel", "Welcome to Vantel", "Vantel");
 }
 void BM_StartupGalculator(benchmark::State& state) { RunStartup(state, "/usr/bin/galculator", nullptr, ""); }
 BENCHMARK(BM_StartupVantel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

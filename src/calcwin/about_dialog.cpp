@@ -4,7 +4,7 @@
 
 int ShowAboutDialog(cBaseWindow* pOwner)
 {
-    static const char* const aszLines[] = {"VANTEL.EXE", "version 2.0", "", "An RPN calculator",
+    static const char* const aszLines[] = {"vantel", "version 2.0", "", "An RPN calculator",
                                            "for the Linux desktop"};
     return ShowAboutBox(pOwner, "About Vantel", 10001, aszLines, sizeof aszLines / sizeof aszLines[0], 10);
 }

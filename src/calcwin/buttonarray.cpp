@@ -1,12 +1,17 @@
 #include "calcwin/buttonarray.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <new>
 #include <cstdio>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
 #include <QPainter>
 
+#include "calcwin/keypad_art.h"
 #include "calcwin/keytable.h"
 #include "wintk/bitmap.h"
 #include "wintk/brush.h"
@@ -16,6 +21,11 @@
 #include "wintk/alloc.h"
 
 #include "wintk/msgbox.h"
+#include "wintk/keys.h"
+
+void InstallKeypadAccessibility();                                        // keypad_accessible.cpp
+void AnnounceKeypadFocus(QWidget* pKeypad, int nItem);                   // keypad_accessible.cpp
+void AnnounceKeypadDisplay(QWidget* pKeypad, const std::string& sOld);  // keypad_accessible.cpp
 
 namespace {
 
@@ -46,6 +56,7 @@ cButtonArray::~cButtonArray()
     delete m_pFace;
     delete m_pKeyImages;
     delete m_pSwitchImages;
+    delete m_pArt;
     m_aKeys.FreeEntries();
     m_aSwitches.FreeEntries();
     m_aDisplays.FreeEntries();
@@ -56,9 +67,12 @@ unsigned cButtonArray::Create(cBaseWindow* pParent, int x, int y, int nWidth, in
                               int nPicHeight, std::uint32_t nExtraStyle, unsigned nId,
                               std::uint32_t nUser)
 {
+    InstallKeypadAccessibility();
     if (!CreateChild(pParent, x, y, nWidth, nHeight, nExtraStyle, nId, nUser,
                      "ERROR: CreateWindow() failed in cButtonArray::Create()"))
         return 0;
+    // Tab reaches the keys (a click leaves the focus where it was).
+    m_hWnd->setFocusPolicy(Qt::TabFocus);
     delete m_pFace;
     m_pFace = LoadBitmapResource(nFaceId);
     m_nOriginX = nOriginX;
@@ -68,6 +82,27 @@ unsigned cButtonArray::Create(cBaseWindow* pParent, int x, int y, int nWidth, in
     m_nPicWidth = nPicWidth ? nPicWidth : nBmpWidth;
     m_nPicHeight = nPicHeight ? nPicHeight : nBmpHeight;
     return 1;
+}
+
+void cButtonArray::SetZoom(double dZoom)
+{
+    SetUnitScale(dZoom);
+    // The picture for the new scale is drawn while the rest of the window is made.
+    const double dScale = DevicePixelsPerUnit();
+    if (m_bDrawnArt && std::fabs(dScale - 1.0) >= 1e-9 && !m_nOriginX && !m_nOriginY) {
+        if (!m_pArt) m_pArt = new (std::nothrow) keypad_art::sArt;
+        if (m_pArt) keypad_art::PrepareArt(*m_pArt, dScale);
+    }
+}
+
+keypad_art::sArt* cButtonArray::Art()
+{
+    const double dScale = DevicePixelsPerUnit();
+    if (!m_bDrawnArt || std::fabs(dScale - 1.0) < 1e-9 || m_nOriginX || m_nOriginY) return nullptr;
+    if (!m_pArt) m_pArt = new (std::nothrow) keypad_art::sArt;
+    if (!m_pArt) return nullptr;
+    if (m_pArt->dScale != dScale) keypad_art::RenderArt(*m_pArt, dScale);
+    return m_pArt;
 }
 
 unsigned cButtonArray::SetKeyBitmap(unsigned nBitmapId)
@@ -163,8 +198,10 @@ void cButtonArray::OnContextMenu(int xScreen, int yScreen)
 {
     if (!m_hWnd || !m_pParent) return;
     QPoint pt = m_hWnd->mapFromGlobal(QPoint(xScreen, yScreen));
+    const double dZoom = UnitScale();
+    const int x = (int)std::floor(pt.x() / dZoom), y = (int)std::floor(pt.y() / dZoom);
     for (sListNode* p = m_aDisplays.m_pHead; p; p = p->pNext)
-        if (Inside(cRectList::RectOf(p), pt.x(), pt.y())) {
+        if (Inside(cRectList::RectOf(p), x, y)) {
             m_pParent->OnContextMenu(xScreen, yScreen);
             return;
         }
@@ -317,7 +354,12 @@ void cButtonArray::OnPaint(cDC& rDC, const sRect& rcUpdate)
 {
     int nWidth = std::min(m_nPicWidth, ClientWidth());
     int nHeight = std::min(m_nPicHeight, ClientHeight());
-    if (m_pFace) {
+    if (const keypad_art::sArt* pArt = Art()) {
+        const QRect rc = keypad_art::DeviceRect(rcUpdate.left, rcUpdate.top, rcUpdate.right - rcUpdate.left,
+                                                rcUpdate.bottom - rcUpdate.top, pArt->dScale)
+                             .intersected(pArt->face.rect());
+        rDC.BlitDevicePixels(pArt->face, rc, rc.left(), rc.top());
+    } else if (m_pFace) {
         rDC.BitBlt(0, 0, nWidth, nHeight, *m_pFace, m_nOriginX, m_nOriginY);
     } else {
         // Plain stand-in for a missing picture.
@@ -332,6 +374,7 @@ void cButtonArray::OnPaint(cDC& rDC, const sRect& rcUpdate)
     i = 0;
     for (sListNode* p = m_aSwitches.m_pHead; p; p = p->pNext, i++)
         if (Meets(cRectList::RectOf(p), rcUpdate)) DrawSwitch(rDC, i, m_anKnobPos[i]);
+    if (m_nFocusItem >= 0 && HasFocus()) DrawFocus(rDC);
     for (sListNode* p = m_aDisplays.m_pHead; p; p = p->pNext) {
         if (Meets(cRectList::RectOf(p), rcUpdate)) {
             sRect rc = rcUpdate;
@@ -358,6 +401,11 @@ void cButtonArray::DrawKey(cDC& rDC, int nIndex, unsigned bPressed)
     const sRect* pRc = KeyRect(nIndex);
     if (!pRc) return;
     int nWidth = pRc->right - pRc->left, nHeight = pRc->bottom - pRc->top;
+    if (keypad_art::sArt* pArt = Art()) {
+        const QRect rc = keypad_art::DeviceRect(pRc->left, pRc->top, nWidth, nHeight, pArt->dScale);
+        rDC.BlitDevicePixels(bPressed ? keypad_art::PressedFace(*pArt) : pArt->face, rc, rc.left(), rc.top());
+        return;
+    }
     if (m_pKeyImages) {
         rDC.BitBlt(pRc->left, pRc->top, nWidth, nHeight, *m_pKeyImages, KeyImageLeft(nIndex),
                    bPressed ? nHeight : 0);
@@ -381,6 +429,16 @@ void cButtonArray::DrawSwitch(cDC& rDC, int nIndex, int nOffset)
     const sRect* pRc = SwitchRect(nIndex);
     if (!pRc) return;
     int nWidth = pRc->right - pRc->left, nHeight = pRc->bottom - pRc->top;
+    keypad_art::sArt* pArt = Art();
+    const QImage* pFrame = pArt && m_nFrames == SWITCH_FRAMES
+                               ? &keypad_art::SwitchFrame(*pArt, (unsigned)nIndex, (int)FrameOf(nIndex, nOffset))
+                               : nullptr;
+    if (pFrame && !pFrame->isNull()) {
+        const QRect rc = keypad_art::DeviceRect(pRc->left, pRc->top, nWidth, nHeight, pArt->dScale);
+        const QImage& img = *pFrame;
+        rDC.BlitDevicePixels(img, img.rect(), rc.left(), rc.top());
+        return;
+    }
     if (m_pSwitchImages) {
         rDC.BitBlt(pRc->left, pRc->top, nWidth, nHeight, *m_pSwitchImages, SwitchImageLeft(nIndex),
                    (int)FrameOf(nIndex, nOffset) * nHeight);
@@ -407,4 +465,157 @@ void cButtonArray::DrawSwitchNow(int nIndex, int nOffset)
     if (!pDC) return;
     DrawSwitch(*pDC, nIndex, nOffset);
     ReleaseDC(pDC);
+}
+
+void cButtonArray::SetAccessibleTexts(std::vector<std::string> asNames, std::vector<std::string> asDescriptions)
+{
+    m_asNames = std::move(asNames);
+    m_asDescriptions = std::move(asDescriptions);
+}
+
+std::string cButtonArray::ItemName(unsigned nItem) const
+{
+    return nItem < m_asNames.size() ? m_asNames[nItem] : std::string();
+}
+
+std::string cButtonArray::ItemDescription(unsigned nItem) const
+{
+    return nItem < m_asDescriptions.size() ? m_asDescriptions[nItem] : std::string();
+}
+
+unsigned cButtonArray::ItemRect(unsigned nItem, sRect& rRect) const
+{
+    const sRect* p = nItem < m_nKeyCount ? KeyRect((int)nItem) : SwitchRect((int)(nItem - m_nKeyCount));
+    if (!p) return 0;
+    rRect = *p;
+    return 1;
+}
+
+void cButtonArray::ActivateItem(unsigned nItem)
+{
+    if (nItem < m_nKeyCount) {
+        if (m_nPressed >= 0 || m_nDragged >= 0) return;
+        DrawKeyNow((int)nItem, 1);
+        FireKey(nItem + 1, 1);
+        DrawKeyNow((int)nItem, 0);
+        FireKey(nItem + 1, 0);
+        return;
+    }
+    const unsigned nSwitch = nItem - m_nKeyCount;
+    if (nSwitch >= SwitchCount() || m_nDragged >= 0) return;
+    const unsigned bRight = m_anKnobPos[nSwitch] > 0 ? 0 : 1;
+    MoveSwitch(nSwitch, bRight);
+    FireKey(m_nKeyCount + nSwitch + 1, bRight);
+}
+
+void cButtonArray::SetDisplayText(const std::string& sText)
+{
+    if (sText == m_sDisplayText) return;
+    const std::string sOld = m_sDisplayText;
+    m_sDisplayText = sText;
+    if (m_hWnd) AnnounceKeypadDisplay(m_hWnd, sOld);
+}
+
+void cButtonArray::InvalidateItem(int nItem)
+{
+    sRect rc;
+    if (nItem < 0 || !ItemRect((unsigned)nItem, rc)) return;
+    Invalidate(sRect{rc.left - 4, rc.top - 4, rc.right + 4, rc.bottom + 4});
+}
+
+void cButtonArray::DrawFocus(cDC& rDC)
+{
+    sRect rc;
+    if (!ItemRect((unsigned)m_nFocusItem, rc)) return;
+    // A ring just outside the key, in the highlight colour of the f legends.
+    cPen pen(PS_SOLID, 1, MakeRGB(0xFF, 0xD8, 0x40));
+    cPen* pOld = rDC.SelectPen(&pen);
+    rDC.MoveTo(rc.left - 3, rc.top - 3);
+    rDC.LineTo(rc.right + 2, rc.top - 3);
+    rDC.LineTo(rc.right + 2, rc.bottom + 2);
+    rDC.LineTo(rc.left - 3, rc.bottom + 2);
+    rDC.LineTo(rc.left - 3, rc.top - 3);
+    rDC.SelectPen(pOld);
+}
+
+// Arrows move between neighbouring items: left and right along the row,
+// up and down to the item of the next row nearest in x.
+void cButtonArray::MoveFocus(unsigned nVirtKey)
+{
+    const int nItems = (int)ItemCount();
+    if (nItems == 0) return;
+    int nNext = m_nFocusItem;
+    sRect rcNow;
+    if (m_nFocusItem < 0 || !ItemRect((unsigned)m_nFocusItem, rcNow)) {
+        nNext = 0;
+    } else {
+        const int xNow = (rcNow.left + rcNow.right) / 2, yNow = (rcNow.top + rcNow.bottom) / 2;
+        const unsigned bVertical = nVirtKey == VK_UP || nVirtKey == VK_DOWN;
+        // Rows differ by a pixel here and there: within 16 units is one row.
+        auto Distance = [&](int i, int& rAlong, int& rAcross) {
+            sRect rc;
+            if (i == m_nFocusItem || !ItemRect((unsigned)i, rc)) return false;
+            const int dx = (rc.left + rc.right) / 2 - xNow, dy = (rc.top + rc.bottom) / 2 - yNow;
+            switch (nVirtKey) {
+            case VK_LEFT: rAlong = -dx; rAcross = std::abs(dy); break;
+            case VK_RIGHT: rAlong = dx; rAcross = std::abs(dy); break;
+            case VK_UP: rAlong = -dy; rAcross = std::abs(dx); break;
+            default: rAlong = dy; rAcross = std::abs(dx); break;
+            }
+            return bVertical ? rAlong >= 16 : rAlong > 0 && rAcross < 16;
+        };
+        int nNearest = -1;   // the nearest row (or key) in that direction
+        for (int i = 0; i < nItems; i++) {
+            int nAlong, nAcross;
+            if (Distance(i, nAlong, nAcross) && (nNearest < 0 || nAlong < nNearest)) nNearest = nAlong;
+        }
+        int nBest = -1;
+        for (int i = 0; i < nItems && nNearest >= 0; i++) {
+            int nAlong, nAcross;
+            if (!Distance(i, nAlong, nAcross) || nAlong > nNearest + (bVertical ? 15 : 0)) continue;
+            if (nBest < 0 || nAcross < nBest) {
+                nBest = nAcross;
+                nNext = i;
+            }
+        }
+    }
+    if (nNext == m_nFocusItem) return;
+    InvalidateItem(m_nFocusItem);
+    m_nFocusItem = nNext;
+    InvalidateItem(m_nFocusItem);
+    if (m_hWnd) AnnounceKeypadFocus(m_hWnd, m_nFocusItem);
+}
+
+unsigned cButtonArray::OnKeyDown(unsigned nVirtKey, unsigned nMods)
+{
+    // Tab leaves the keys for the window (where the desktop moves the focus
+    // only between text fields, Qt leaves Tab to us).
+    if (nVirtKey == VK_TAB && m_pParent && (nMods & ~KMOD_SHIFT) == 0) {
+        m_pParent->SetFocus();
+        return 1;
+    }
+    if (nMods) return 0;
+    switch (nVirtKey) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+        MoveFocus(nVirtKey);
+        return 1;
+    case VK_SPACE: case VK_RETURN:
+        if (m_nFocusItem < 0) return 0;
+        ActivateItem((unsigned)m_nFocusItem);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void cButtonArray::OnSetFocus()
+{
+    if (m_nFocusItem < 0) m_nFocusItem = 0;
+    InvalidateItem(m_nFocusItem);
+    if (m_hWnd) AnnounceKeypadFocus(m_hWnd, m_nFocusItem);
+}
+
+void cButtonArray::OnKillFocus(cBaseWindow*)
+{
+    InvalidateItem(m_nFocusItem);
 }

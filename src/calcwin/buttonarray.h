@@ -5,10 +5,13 @@
 // registered display area. It knows nothing of the calculator.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 #include "wintk/basewindow.h"
 #include "wintk/pointerlist.h"
 
 class cBitmap;
+namespace keypad_art { struct sArt; }
 
 // The record fired through slot 0.
 struct KeyRecord {
@@ -64,7 +67,37 @@ public:
     void SetKeyTips(const char* const* apszTips, unsigned nCount);
     unsigned ToolTipAt(int x, int y, char* szText, unsigned nSize) override;
 
+    // The keypad's own artwork (keypad_art.h), drawn for the device's pixels
+    // at every scale but 1, where the resource pictures are those pixels.
+    void UseDrawnArt(unsigned bOn) { m_bDrawnArt = bOn; }
+    // Widget pixels per picture unit; hit-testing and the callbacks keep
+    // picture units.
+    void SetZoom(double dZoom);
+    double Zoom() const { return UnitScale(); }
+    // The art at the current device scale; null where the resource pictures serve.
+    keypad_art::sArt* Art();
+
+    // Screen readers: the keys and switches (by item: keys 0.., then the
+    // switches) with their names and descriptions, and the display's text.
+    void SetAccessibleTexts(std::vector<std::string> asNames, std::vector<std::string> asDescriptions);
+    unsigned ItemCount() const { return m_nKeyCount + SwitchCount(); }
+    std::string ItemName(unsigned nItem) const;
+    std::string ItemDescription(unsigned nItem) const;
+    // The item's rectangle in picture units; 0 when there is none.
+    unsigned ItemRect(unsigned nItem, sRect& rRect) const;
+    // Presses and releases a key, or moves a switch to its other side, as
+    // a click would.
+    void ActivateItem(unsigned nItem);
+    // The display as text (announced to screen readers when it changes).
+    void SetDisplayText(const std::string& sText);
+    const std::string& DisplayText() const { return m_sDisplayText; }
+    // The item the keyboard focus is on inside the keypad; -1 when none.
+    int FocusItem() const { return m_nFocusItem; }
+
     // Handlers.
+    unsigned OnKeyDown(unsigned nVirtKey, unsigned nMods) override;
+    void OnSetFocus() override;
+    void OnKillFocus(cBaseWindow* pGaining) override;
     void OnPaint(cDC& rDC, const sRect& rcUpdate) override;
     void OnMouseDown(int x, int y, unsigned nButtons) override;
     void OnMouseMove(int x, int y, unsigned nButtons) override;
@@ -94,6 +127,14 @@ private:
     cDC* m_pPaintDC;
     const char* const* m_apszTips = nullptr;
     unsigned m_nTips = 0;
+    unsigned m_bDrawnArt = 0;
+    std::vector<std::string> m_asNames, m_asDescriptions;
+    std::string m_sDisplayText;
+    int m_nFocusItem = -1;
+    void MoveFocus(unsigned nVirtKey);
+    void DrawFocus(cDC& rDC);
+    void InvalidateItem(int nItem);
+    keypad_art::sArt* m_pArt = nullptr;
 
     const sRect* KeyRect(int nIndex) const;
     const sRect* SwitchRect(int nIndex) const;

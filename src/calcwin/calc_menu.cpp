@@ -49,6 +49,14 @@ cMenu* NewCalcMenu()
         p->AppendItem(CMD_COPY_TAPE, "&Copy Tape\tCtrl+Shift+T");
         p->AppendItem(CMD_SAVE_TAPE, "Sa&ve Tape As...\tCtrl+Alt+T");
         p->AppendItem(CMD_CLEAR_TAPE, "C&lear Tape\tCtrl+Shift+K");
+        if (cMenu* pZoom = p->AppendPopup("&Zoom")) {
+            pZoom->AppendItem(CMD_ZOOM_100, "&100 %\tCtrl+1", MF_CHECKED);
+            pZoom->AppendItem(CMD_ZOOM_125, "12&5 %\tCtrl+2");
+            pZoom->AppendItem(CMD_ZOOM_150, "15&0 %\tCtrl+3");
+            pZoom->AppendItem(CMD_ZOOM_200, "&200 %\tCtrl+4");
+            pZoom->AppendSeparator();
+            pZoom->AppendItem(CMD_ZOOM_FIT, "&Fit to Window\tCtrl+0");
+        }
         p->AppendItem(CMD_OPTIONS, "&Options...");
     }
     if (cMenu* p = pBar->AppendPopup("&Help", MF_RIGHTJUSTIFY)) {
@@ -87,6 +95,11 @@ cAccelTable* NewCalcAccelTable()
         {'T', KMOD_CONTROL | KMOD_SHIFT, CMD_COPY_TAPE},
         {'T', KMOD_CONTROL | KMOD_ALT, CMD_SAVE_TAPE},
         {'K', KMOD_CONTROL | KMOD_SHIFT, CMD_CLEAR_TAPE},
+        {'1', KMOD_CONTROL, CMD_ZOOM_100},
+        {'2', KMOD_CONTROL, CMD_ZOOM_125},
+        {'3', KMOD_CONTROL, CMD_ZOOM_150},
+        {'4', KMOD_CONTROL, CMD_ZOOM_200},
+        {'0', KMOD_CONTROL, CMD_ZOOM_FIT},
     };
     return NewRetry<cAccelTable>(aEntries, (unsigned)(sizeof aEntries / sizeof aEntries[0]));
 }

@@ -23,13 +23,10 @@ const char* const cVantel::s_szHelpIntroPage = "help/index.html";
 
 namespace {
 const char* const s_szHelpError =
-    "ERROR: HtmlHelp() failed to find the VANTEL.CHM file.\n\n"
-    "This probably means that your computer has an archaic\n"
-    "version of Internet Explorer.  You can download the\n"
-    "latest version of Internet Explorer from Microsoft's\n"
-    "web site or you can get Version 5.5 from the CD you\n"
-    "used to install this software (in either case, you\n"
-    "don't have to make it your default web browser).\n";
+    "ERROR: the help window failed to find the manual page index.html.\n\n"
+    "This probably means that the help pages are missing\n"
+    "from this installation (they belong in share/vantel/help\n"
+    "under the folder the program was installed to).\n";
 
 // The program listing's text widget, for the edit commands.
 struct sTextWidget {
@@ -203,6 +200,11 @@ void cVantel::DoCommand(unsigned nId)
         break;
     case CMD_GRAPH: ToggleGraphWindow(); break;
     case CMD_OPTIONS: ShowOptionsDialog(*this); break;
+    case CMD_ZOOM_100: SetZoomChoice(100); break;
+    case CMD_ZOOM_125: SetZoomChoice(125); break;
+    case CMD_ZOOM_150: SetZoomChoice(150); break;
+    case CMD_ZOOM_200: SetZoomChoice(200); break;
+    case CMD_ZOOM_FIT: SetZoomChoice(0); break;
     case CMD_HELP: ShowHelp(); break;
     case CMD_ABOUT: ShowAboutDialog(this); break;
     default:

@@ -1,6 +1,10 @@
 // Creation and destruction of the calculator window and its children.
 #include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSessionManager>
 #include <QElapsedTimer>
@@ -11,7 +15,7 @@
 
 #include "calcwin/buttonarray.h"
 #include "calcwin/calc_menu.h"
-#include "calcwin/keyboard.h"
+#include "calcwin/key_help.h"
 #include "calcwin/keytable.h"
 #include "calcwin/menu_help.h"
 #include "engine/vantel.h"
@@ -27,6 +31,7 @@
 #include "wintk/msgbox.h"
 #include "wintk/editbox.h"
 #include "wintk/statusbar.h"
+#include "wintk/stringtable.h"
 #include "wintk/toolbar.h"
 
 namespace {
@@ -45,8 +50,41 @@ int ScreenHeight()
     return p ? p->geometry().height() : 768;
 }
 
-// Title bar, menu bar, toolbar and status bar together, before they exist.
-const int g_nChromeEstimate = 110;
+// Screen readers name each toolbar button as its menu item ("New"), and
+// describe it by its tooltip and shortcut.
+void NameToolbarButtons(cToolBar* pBar, cMenu* pMenu)
+{
+    for (unsigned nId : {CMD_NEW, CMD_OPEN, CMD_SAVE, CMD_PRINT, CMD_OPTIONS, CMD_HIGHLIGHT}) {
+        const char* szItem = pMenu ? pMenu->ItemText(nId) : nullptr;
+        std::string sName, sKeys;
+        for (const char* p = szItem ? szItem : ""; *p; p++) {
+            if (*p == '\t') {
+                sKeys = p + 1;
+                break;
+            }
+            if (*p != '&') sName += *p;
+        }
+        if (sName.size() > 3 && sName.compare(sName.size() - 3, 3, "...") == 0) sName.resize(sName.size() - 3);
+        char szTip[129] = "";
+        LoadString(nId, szTip, sizeof szTip);
+        std::string sDescription = szTip;
+        if (!sKeys.empty()) sDescription += " (" + sKeys + ")";
+        pBar->SetButtonName(nId, sName.c_str(), sDescription.c_str());
+    }
+}
+
+// Tooltips of the keys and the switches, made once; they outlive every keypad.
+const char* const* KeypadTips()
+{
+    static std::string s_asTips[KEY_COUNT + SWITCH_COUNT];
+    static const char* s_apszTips[KEY_COUNT + SWITCH_COUNT] = {};
+    if (!s_apszTips[0])
+        for (unsigned i = 0; i < KEY_COUNT + SWITCH_COUNT; i++) {
+            s_asTips[i] = i < KEY_COUNT ? KeyToolTip(i + 1) : SwitchToolTip(i - KEY_COUNT);
+            s_apszTips[i] = s_asTips[i].c_str();
+        }
+    return s_apszTips;
+}
 
 // A display font: the face when the system has it, else the system's
 // fixed-pitch font at the same size (no platform here ships the classic
@@ -134,9 +172,9 @@ unsigned cVantel::Create()
         PostQuitMessage(0);
         return 0;
     }
-    // The nameplate rows are given up only where the whole window cannot
-    // fit the screen's free area; what still does not fit scrolls.
-    m_nDisplayOffset = AvailableScreenHeight() >= KEYPAD_HEIGHT + g_nChromeEstimate ? 0 : nScreen < 768 ? 35 : 0;
+    // A screen too small for the keypad zooms it down (FitWindow), so no
+    // picture rows are ever cut off.
+    m_nDisplayOffset = 0;
 
     // 2.-3. The window with menu 1008 and accelerators 1009.
     if (!m_hAccel) m_hAccel = NewCalcAccelTable();
@@ -149,9 +187,8 @@ unsigned cVantel::Create()
     s_nLiveCalcWindows++;
     RegisterCalcMenuHelp();
     if (QWidget* pFrame = m_hWnd->window()) {
-        // The smallest size the user can drag the window to (318 x 617 with
-        // the frame, 318 x 570 on a 600-row screen).
-        pFrame->setMinimumSize(KEYPAD_WIDTH, nScreen == 600 ? 539 : 586);
+        // The keypad zooms with the window, down to half its size.
+        pFrame->setMinimumSize(KEYPAD_WIDTH / 2, KEYPAD_HEIGHT / 2);
         // The session ending is refused while the program has unsaved changes.
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_hWnd, [this](QSessionManager& rManager) {
             // The session may end without closing the window: keep the memory now.
@@ -186,6 +223,7 @@ unsigned cVantel::Create()
                 {nFirst + 12, CMD_HIGHLIGHT, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, 0},
             };
             m_pToolBar->AddImagesAndButtons(1014, nWidth / TOOLBAR_IMAGE_WIDTH, aMore, 2);
+            NameToolbarButtons(m_pToolBar, GetMenu());
             m_pToolBar->Show();
         }
     }
@@ -210,6 +248,8 @@ unsigned cVantel::Create()
         else
             InitRegisterListing();
         pBox->SetReadOnly(1);
+        if (pBox->m_hWnd)
+            pBox->m_hWnd->setAccessibleName(QString::fromLatin1(pBox == m_pProgList ? "Program listing" : "Registers listing"));
         pBox->Show();
         pBox->SetFont("Courier New", MakeRGB(0, 0, 0), 90, 0, 0, 0, 0, 0, 1);
         pBox->Update();
@@ -229,23 +269,37 @@ unsigned cVantel::Create()
         m_pKeypad->SetSwitchBitmap(1013, SWITCH_FRAMES);
         for (const sSwitchDef& s : g_aSwitchTable)
             m_pKeypad->AddSwitch(s.nX, s.nY - m_nDisplayOffset, s.nWidth, s.nHeight, s.nKnobWidth, s.nInitialPos);
-        m_pKeypad->SetKeyTips(g_apszKeyboardTips, 32);
+        m_pKeypad->SetKeyTips(KeypadTips(), KEY_COUNT + SWITCH_COUNT);
+        std::vector<std::string> asNames, asDescriptions;
+        for (unsigned i = 0; i < KEY_COUNT + SWITCH_COUNT; i++) {
+            asNames.push_back(i < KEY_COUNT ? KeyAccessibleName(i + 1) : SwitchAccessibleName(i - KEY_COUNT));
+            std::string s = i < KEY_COUNT ? KeyDescription(i + 1) : SwitchToolTip(i - KEY_COUNT);
+            for (std::size_t n; (n = s.find('\n')) != std::string::npos;) s.replace(n, 1, "; ");
+            asDescriptions.push_back(s);
+        }
+        m_pKeypad->SetAccessibleTexts(std::move(asNames), std::move(asDescriptions));
         m_pKeypad->Show();
-        // The display text is drawn at the screen's resolution.
+        // Picture and display text are drawn at the screen's resolution.
         m_pKeypad->UseScreenResolution();
+        m_pKeypad->UseDrawnArt(1);
         if (!m_pPaintCallback) m_pPaintCallback = NewRetry<cCallbackRec>(1u, this, &cVantel::OnKeypadPaint, 0u);
         if (m_pPaintCallback) m_pKeypad->Register(m_pPaintCallback);
         m_pKeypad->AddDisplayArea(DISPLAY_X, DISPLAY_Y - m_nDisplayOffset, DISPLAY_WIDTH, DISPLAY_HEIGHT);
     }
 
-    // 10. Display fonts.
-    cDC* pDC = m_pKeypad ? m_pKeypad->GetDC() : nullptr;
+    // 10. Display fonts, sized on a screen context of their own: the
+    // keypad's would first paint it, before the window has its size.
+    QImage imgMeasure(1, 1, QImage::Format_RGB32);
+    cDC dcMeasure(&imgMeasure);
+    cDC* pDC = &dcMeasure;
     if (!m_hLargeFont) m_hLargeFont = MakeDisplayFont(pDC, 120);
     if (!m_hSmallFont) m_hSmallFont = MakeDisplayFont(pDC, 80);
-    if (pDC) m_pKeypad->ReleaseDC(pDC);
     if (!m_hLargeFont || !m_hSmallFont) InternalError(129);
 
-    // 11. Only the keypad between toolbar and status bar at first.
+    // 11. Only the keypad between toolbar and status bar at first, at the
+    // zoom of the last session.
+    LoadKeepMemorySetting();
+    CheckZoomItems();
     FitWindow();
     ShowProgListing(0);
     ShowRegListing(0);
@@ -261,7 +315,6 @@ unsigned cVantel::Create()
     SetWindowIconWhenDrawn(m_hWnd, 10001, 1);
     CreateGraphWindow();
     // The memory of the last session, with its messages over the shown window.
-    LoadKeepMemorySetting();
     RestoreMemory();
     // Said once, where it stays in sight and asks nothing.
     if (m_bMemoryRefused) SetTitle("Vantel (memory not kept: another Vantel keeps it)");

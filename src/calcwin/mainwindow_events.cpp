@@ -34,6 +34,8 @@ unsigned cVantel::OnClose()
         m_bHelpShown = 0;
     }
     SaveMemory();
+    // Fit to Window opens the next window at this one's size.
+    if (!m_nZoomChoice) StoreSettings();
     return 1;
 }
 

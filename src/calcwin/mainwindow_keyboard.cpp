@@ -1,12 +1,14 @@
 // Typed characters of the calculator window: each mapped character is a
 // press and a release of its key; Escape halts a running program.
 #include <cstddef>
+#include <string>
 
 #include "calcwin/buttonarray.h"
-#include "calcwin/keyboard.h"
+#include "calcwin/key_help.h"
 #include "calcwin/keytable.h"
 #include "engine/keynumbers.h"
 #include "engine/vantel.h"
+#include "wintk/keys.h"
 
 namespace {
 struct sCharKey {
@@ -25,16 +27,19 @@ const sCharKey g_aCharKeys[] = {
 unsigned Lower(unsigned c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 }  // namespace
 
-const char* const g_apszKeyboardTips[32] = {
-    "Keyboard: t", "Keyboard: b", "Keyboard: j", "Keyboard: f", "Keyboard: g",
-    "Keyboard: x", "Keyboard: d", "Keyboard: s", "Keyboard: r", "Keyboard: a",
-    "Keyboard: Enter", "Keyboard: n", "Keyboard: e", "Keyboard: c",
-    "Keyboard: -", "Keyboard: 7", "Keyboard: 8", "Keyboard: 9",
-    "Keyboard: +", "Keyboard: 4", "Keyboard: 5", "Keyboard: 6",
-    "Keyboard: *", "Keyboard: 1", "Keyboard: 2", "Keyboard: 3",
-    "Keyboard: /", "Keyboard: 0", "Keyboard: .", "Keyboard: Space",
-    "Keyboard: o", "Keyboard: m",
-};
+std::string KeyboardLetterOf(unsigned nKey)
+{
+    // The switches are moved by letters of their own (TypeChar).
+    if (nKey == SW_STACK) return "o";
+    if (nKey == SW_PRGM) return "m";
+    for (const sCharKey& r : g_aCharKeys) {
+        if (r.nKey != nKey) continue;
+        if (r.nChar == 13) return "Enter";
+        if (r.nChar == ' ') return "Space";
+        return std::string(1, (char)r.nChar);
+    }
+    return std::string();
+}
 
 void cVantel::TypeChar(unsigned nChar)
 {
@@ -88,5 +93,10 @@ unsigned cVantel::OnChar(unsigned nChar)
 
 unsigned cVantel::OnKeyDown(unsigned nVirtKey, unsigned nMods)
 {
+    // Tab reaches the keys even where the desktop tabs only between text fields.
+    if (nVirtKey == VK_TAB && (nMods & ~KMOD_SHIFT) == 0 && m_pKeypad && m_pKeypad->m_bVisible) {
+        m_pKeypad->SetFocus();
+        return 1;
+    }
     return 0;
 }

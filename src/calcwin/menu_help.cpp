@@ -25,6 +25,11 @@ const sStringEntry g_aHelp[] = {
     {402, "Shows/Hides the status bar"},
     {403, "Shows/Hides the graphics window"},
     {404, "Changes options"},
+    {421, "Shows the keypad at its own size"},
+    {422, "Shows the keypad a quarter larger"},
+    {423, "Shows the keypad half as large again"},
+    {424, "Shows the keypad at twice its size"},
+    {425, "Lets the keypad fill the window as you size it"},
     {601, "Displays the on-line documentation"},
     {602, "Displays program info, version #, and copyright"},
 };

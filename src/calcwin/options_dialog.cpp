@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "engine/vantel.h"
+#include "program/dbgfile.h"
 #include "wintk/centre.h"
 
 namespace {
@@ -30,11 +31,12 @@ QCheckBox* AddCheck(QVBoxLayout* pLayout, QWidget* pParent, unsigned nId, const 
     return p;
 }
 
-void AddNote(QVBoxLayout* pLayout, QWidget* pParent, const char* szText)
+QLabel* AddNote(QVBoxLayout* pLayout, QWidget* pParent, const char* szText)
 {
-    auto* p = new QLabel(szText, pParent);
+    auto* p = new QLabel(QString::fromUtf8(szText), pParent);
     p->setIndent(20);
     pLayout->addWidget(p);
+    return p;
 }
 
 }  // namespace
@@ -84,8 +86,12 @@ unsigned ShowOptionsDialog(cVantel& c)
     auto* pTrace = new QVBoxLayout(pTraceGroup);
     QCheckBox* p1035 = AddCheck(pTrace, pTraceGroup, 1035, "Trace Program Execution in a");
     AddNote(pTrace, pTraceGroup, ".TXT file named TRACELOG");
-    AddNote(pTrace, pTraceGroup, "located in the same folder");
-    AddNote(pTrace, pTraceGroup, "as VANTEL.EXE");
+    // The folder the program was started in (the home folder for a start
+    // from the desktop's menu): the full path the next trace will have.
+    AddNote(pTrace, pTraceGroup, "located in the current folder:");
+    QLabel* pPath = AddNote(pTrace, pTraceGroup, cDbgFile::NextTracePath().c_str());
+    pPath->setObjectName("TracePath");
+    pPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     pLayout->addWidget(pTraceGroup);
 
     auto* pSoundGroup = new QGroupBox("Sound", &dlg);

@@ -1,6 +1,8 @@
 // The side windows of the calculator (program and registers listings), the
 // commands that follow the calculator's mode, and the status line.
+#include <filesystem>
 #include <initializer_list>
+#include <system_error>
 
 #include "calcwin/calc_menu.h"
 #include "engine/vantel.h"
@@ -51,6 +53,15 @@ void cVantel::EnableRunSensitiveCommands(unsigned bEnable)
 void cVantel::ShowFileNameStatus(const char* szText)
 {
     if (m_pStatusBar) m_pStatusBar->SetText(0, "%s", szText);
+}
+
+void cVantel::ShowTraceStatus(const char* szTracePath)
+{
+    if (!m_pStatusBar || !szTracePath) return;
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(szTracePath, ec);
+    m_pStatusBar->SetText(0, "filename: %s    trace: %s", m_szFileName[0] ? m_szFileName : "UNTITLED",
+                          ec ? szTracePath : path.c_str());
 }
 
 void cVantel::ShowListingsForStep()

@@ -42,7 +42,7 @@ public:
     cWelcomeDialog() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     {
         setObjectName("WelcomeDialog");
-        setWindowTitle("Welcome to Vantel.exe");
+        setWindowTitle("Welcome to Vantel");
         setFixedSize(DluX(400), DluY(332));
         auto* pPicture = new QLabel(this);
         pPicture->setPixmap(WelcomePicture());

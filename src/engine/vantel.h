@@ -541,7 +541,22 @@ public:
     // Height of the screen's free area, and what the frame and the menu bar
     // add to the client area's height.
     static int AvailableScreenHeight();
+    static int AvailableScreenWidth();
     int FrameAndMenuHeight() const;
+    int FrameWidth() const;
+    // View > Zoom: 100, 125, 150 or 200 (per cent), or 0 for Fit to Window,
+    // kept in settings.txt; the keypad's zoom as laid out, and the zoom the
+    // window was last fitted to.
+    unsigned m_nZoomChoice = 100;
+    double m_dKeypadZoom = 1.0;
+    double m_dLayoutZoom = 0;
+    void SetZoomChoice(unsigned nChoice);
+    void CheckZoomItems();
+    // settings.txt: the zoom line read from and written into its text.
+    void ParseZoomSetting(const std::string& sSettings);
+    std::string ZoomSettingLine() const;
+    // Writes settings.txt (keep-memory and zoom); says so when it fails.
+    unsigned StoreSettings();
     unsigned PaintDisplay();
     unsigned ClearDisplay();
     void OnKey(KeyRecord* pKey);
@@ -556,6 +571,8 @@ public:
     void EnableRunSensitiveCommands(unsigned bEnable);
     // Status bar part 0.
     void ShowFileNameStatus(const char* szText);
+    // After a traced run: the status bar names the file the trace went to.
+    void ShowTraceStatus(const char* szTracePath);
     // A typed character as a press and a release; Escape halts a run.
     void TypeChar(unsigned nChar);
     // Command ids of menu 1008 (menus, toolbar, accelerators).

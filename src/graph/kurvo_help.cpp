@@ -9,13 +9,10 @@ const char* const cKurvo::s_szHelpIntroPage = "help/graph.html";
 namespace {
 
 const char* const s_szHelpError =
-    "ERROR: HtmlHelp() failed to find the CKURVO.CHM file.\n\n"
-    "This probably means that your computer has an archaic\n"
-    "version of Internet Explorer.  You can download the\n"
-    "latest version of Internet Explorer from Microsoft's\n"
-    "web site or you can get Version 5.5 from the CD you\n"
-    "used to install this software (in either case, you\n"
-    "don't have to make it your default web browser).\n";
+    "ERROR: the help window failed to find the manual page graph.html.\n\n"
+    "This probably means that the help pages are missing\n"
+    "from this installation (they belong in share/vantel/help\n"
+    "under the folder the program was installed to).\n";
 
 }  // namespace
 

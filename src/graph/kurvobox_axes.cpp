@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include <QImage>
+#include <QString>
+#include <QWidget>
 
 #include "graph/axes.h"
 #include "graph/axis_ticks.h"
@@ -191,6 +193,10 @@ void cKurvoBox::FitHorzTicks(cDC& rDC, int nPlotWidth, int nGap, unsigned bCache
 void cKurvoBox::LayoutWindow()
 {
     if (!m_hWnd) return;
+    // Every change of the title lays the window out: screen readers get it here.
+    m_hWnd->setAccessibleName(QString::fromUtf8(m_pszTitle && *m_pszTitle ? m_pszTitle : "Plot area"));
+    m_hWnd->setAccessibleDescription(QStringLiteral("Plot area"));
+    if (m_pLegendList && m_pLegendList->m_hWnd) m_pLegendList->m_hWnd->setAccessibleName(QStringLiteral("Legend"));
     // Measured on a screen context of our own: the window's context would
     // first paint whatever is pending, and a program appending points with
     // auto range on would then repaint the whole graph for every point.

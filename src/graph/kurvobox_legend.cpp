@@ -11,7 +11,10 @@
 
 void cKurvoBox::LegendInsert(unsigned nIndex, const char* szLabel)
 {
-    if (m_pLegendList && m_pLegendList->m_hWnd) m_pLegendList->SetItem((int)nIndex, szLabel);
+    if (m_pLegendList && m_pLegendList->m_hWnd) {
+        m_pLegendList->SetItem((int)nIndex, szLabel);
+        m_pLegendList->SetItemAccessibleText((int)nIndex, szLabel);
+    }
 }
 
 void cKurvoBox::LegendRemove(unsigned nIndex)
@@ -23,7 +26,11 @@ void cKurvoBox::LegendRebuild()
 {
     if (!m_pLegendList || !m_pLegendList->m_hWnd) return;
     m_pLegendList->Clear();
-    for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext) m_pLegendList->SetItem(-1, p->m_pszLabel);
+    int i = 0;
+    for (const DataSet* p = m_pFirstSet; p; p = p->m_pNext, i++) {
+        m_pLegendList->SetItem(-1, p->m_pszLabel);
+        m_pLegendList->SetItemAccessibleText(i, p->m_pszLabel);
+    }
 }
 
 void cKurvoBox::OnLegendDrawItem(cCallbackObj*, void* pArg, std::uint32_t)

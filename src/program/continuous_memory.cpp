@@ -362,6 +362,8 @@ void cVantel::RestoreMemory()
 void cVantel::LoadKeepMemorySetting()
 {
     m_bKeepMemory = ReadSettingFlag("keep-memory", 1);
+    const std::string sZoom = ReadSettingValue("zoom");
+    if (!sZoom.empty()) ParseZoomSetting("zoom " + sZoom + "\n");
 }
 
 void cVantel::SetKeepMemory(unsigned bKeep)
@@ -369,19 +371,28 @@ void cVantel::SetKeepMemory(unsigned bKeep)
     bKeep = bKeep ? 1 : 0;
     if (bKeep == m_bKeepMemory) return;
     m_bKeepMemory = bKeep;
-    const std::string sPath = StatePath(g_szSettingsFile);
-    errno = 0;
-    // The file's other settings stay as they are.
-    if (!WriteSettingFlag("keep-memory", bKeep)) {
-        int nError = errno;
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Could not store the setting in\n %s\n(%s).",
-                    sPath.c_str(), nError ? std::strerror(nError) : "write failed");
-    }
+    StoreSettings();
     // Not keeping means not keeping what was kept either.
     if (!bKeep && !m_bMemoryRefused) {
         std::remove(StatePath(g_szMemoryFile).c_str());
         std::remove(StatePath(g_szHistoryFile).c_str());
     }
+}
+
+unsigned cVantel::StoreSettings()
+{
+    const std::string sPath = StatePath(g_szSettingsFile);
+    std::string sZoom = ZoomSettingLine();   // "zoom ...\n"
+    sZoom = sZoom.substr(5, sZoom.size() - 6);
+    errno = 0;
+    // The file's other settings stay as they are.
+    if (!WriteSettingFlag("keep-memory", m_bKeepMemory) || !WriteSettingValue("zoom", sZoom)) {
+        int nError = errno;
+        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Could not store the setting in\n %s\n(%s).",
+                    sPath.c_str(), nError ? std::strerror(nError) : "write failed");
+        return 0;
+    }
+    return 1;
 }
 
 unsigned cVantel::ClearMemory()

@@ -118,6 +118,8 @@ unsigned cDbgFile::Close()
     return !m_bIncomplete && !m_bKeptEarlier;
 }
 
+unsigned cDbgFile::s_bFallbackSaid = 0;
+
 void cDbgFile::ReportTrouble(cBaseWindow* pOwner)
 {
     Close();
@@ -132,10 +134,11 @@ void cDbgFile::ReportTrouble(cBaseWindow* pOwner)
         MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
                     "The trace is incomplete: not every line could be written to\n %s\n\n%s", m_szPath,
                     std::strerror(m_nError));
-    else if (m_szWanted[0] && m_bOk)
+    else if (m_szWanted[0] && m_bOk && !s_bFallbackSaid++)
         MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
-                    "The trace could not be written to\n %s\n\n%s\n\nIt was written to\n %s", m_szWanted,
-                    std::strerror(m_nOpenError), m_szPath);
+                    "The trace could not be written to\n %s\n\n%s\n\nIt was written to\n %s\n\n"
+                    "Further traces go there too until the program ends; this is said only once.",
+                    m_szWanted, std::strerror(m_nOpenError), m_szPath);
 }
 
 unsigned cDbgFile::Open()
@@ -203,4 +206,11 @@ void cDbgFile::Write(const char* pText, std::size_t nSize)
         Lost(errno);
         std::clearerr(m_fp);
     }
+}
+
+std::string cDbgFile::NextTracePath()
+{
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::current_path(ec);
+    return ec ? std::string("tracelog.txt") : (dir / "tracelog.txt").string();
 }

@@ -3,6 +3,7 @@
 // runaway traced program cannot fill the disk.
 #pragma once
 #include <cstdio>
+#include <string>
 
 class cBaseWindow;
 
@@ -30,6 +31,11 @@ public:
     // "x.txt" (any case of the extension) gives "x_older.txt", any other
     // path gets "_older" appended; the path is cut to 253 characters first.
     static void BackupName(const char* szPath, char szBackup[260]);
+    // The full path of the trace file a run would write now: the current
+    // folder's tracelog.txt.
+    static std::string NextTracePath();
+    // The fallback file's message has been shown in this session.
+    static unsigned s_bFallbackSaid;
 
     std::FILE* m_fp;
     unsigned m_bOk;

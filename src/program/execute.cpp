@@ -188,6 +188,7 @@ unsigned cVantel::RunProgram()
     if (m_pTraceLog) {
         // Told after the run, so the run itself is not disturbed.
         m_pTraceLog->ReportTrouble(this);
+        ShowTraceStatus(m_pTraceLog->m_bOk ? m_pTraceLog->m_szPath : nullptr);
         delete m_pTraceLog;
         m_pTraceLog = nullptr;
     }

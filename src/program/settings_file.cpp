@@ -50,21 +50,29 @@ std::string SettingsFilePath()
     return SettingsFolder() + "/settings.txt";
 }
 
-unsigned ReadSettingFlag(const char* szName, unsigned bDefault)
+std::string ReadSettingValue(const char* szName)
 {
     std::istringstream in(ReadAll());
     const std::string sPrefix = std::string(szName) + " ";
     std::string sLine;
     while (std::getline(in, sLine)) {
         if (sLine.compare(0, sPrefix.size(), sPrefix) != 0) continue;
-        const std::string sValue = sLine.substr(sPrefix.size());
-        if (sValue == "0" || sValue == "0\r") return 0;
-        if (sValue == "1" || sValue == "1\r") return 1;
+        std::string sValue = sLine.substr(sPrefix.size());
+        if (!sValue.empty() && sValue.back() == '\r') sValue.pop_back();
+        return sValue;
     }
+    return std::string();
+}
+
+unsigned ReadSettingFlag(const char* szName, unsigned bDefault)
+{
+    const std::string sValue = ReadSettingValue(szName);
+    if (sValue == "0") return 0;
+    if (sValue == "1") return 1;
     return bDefault;
 }
 
-unsigned WriteSettingFlag(const char* szName, unsigned bValue)
+unsigned WriteSettingValue(const char* szName, const std::string& sValue)
 {
     std::istringstream in(ReadAll());
     const std::string sPrefix = std::string(szName) + " ";
@@ -73,13 +81,18 @@ unsigned WriteSettingFlag(const char* szName, unsigned bValue)
     while (std::getline(in, sLine)) {
         if (sLine.compare(0, sPrefix.size(), sPrefix) == 0) {
             if (bWritten) continue;   // a second line of the name goes
-            sLine = sPrefix + (bValue ? "1" : "0");
+            sLine = sPrefix + sValue;
             bWritten = 1;
         }
         sOut += sLine + "\n";
     }
-    if (!bWritten) sOut += sPrefix + (bValue ? "1" : "0") + "\n";
+    if (!bWritten) sOut += sPrefix + sValue + "\n";
     errno = 0;
     if (!MakeFolders(SettingsFolder())) return 0;
     return WriteFileSafely(SettingsFilePath().c_str(), sOut.data(), sOut.size()) ? 1 : 0;
+}
+
+unsigned WriteSettingFlag(const char* szName, unsigned bValue)
+{
+    return WriteSettingValue(szName, bValue ? "1" : "0");
 }

@@ -7,10 +7,15 @@
 // ~/.local/state/vantel/settings.txt.
 std::string SettingsFilePath();
 
+// The rest of szName's line ("" when the file or line is missing).
+std::string ReadSettingValue(const char* szName);
+// Stores "szName sValue", the other lines as they were, written beside the
+// file and renamed. 1 when stored; 0 with errno set otherwise.
+unsigned WriteSettingValue(const char* szName, const std::string& sValue);
+
 // The value 0 or 1 of szName; bDefault when the file or line is missing
 // or says something else.
 unsigned ReadSettingFlag(const char* szName, unsigned bDefault);
 
-// Stores "szName 0|1", the other lines as they were, written beside the
-// file and renamed. 1 when stored; 0 with errno set otherwise.
+// Stores "szName 0|1" as WriteSettingValue does.
 unsigned WriteSettingFlag(const char* szName, unsigned bValue);

@@ -1,4 +1,5 @@
 #include "wintk/basewindow.h"
+#include <cmath>
 #include <map>
 #include <new>
 #include <QApplication>
@@ -32,6 +33,7 @@ void InstallAccelFilter();                      // accel.cpp
 static const char* const s_szWrapperProperty = "tkWrapper";
 static unsigned s_nLiveWindows = 0;
 static cBaseWindow* s_pCapture = nullptr;
+static bool s_bGrabbed = false;   // the capture asked Qt for an explicit grab
 
 // The frame of a top-level window: menu bar plus the client widget.
 class cFrameWidget : public QMainWindow {
@@ -73,6 +75,7 @@ public:
     QImage m_Image;
     QRegion m_Pending;
     bool m_bScreenResolution = false;   // the image has the screen's pixels, not one per unit
+    double m_dZoom = 1.0;               // widget pixels per drawing unit (the keypad's zoom)
     std::map<unsigned, int> m_Timers;   // our id -> Qt timer id
 
     cForwardingWidget(cBaseWindow* pOwner, QWidget* pParent) : QWidget(pParent), m_pOwner(pOwner)
@@ -98,17 +101,40 @@ public:
         QSize sz = size();
         if (sz.width() < 1) sz.setWidth(1);
         if (sz.height() < 1) sz.setHeight(1);
-        const qreal dRatio = m_bScreenResolution ? devicePixelRatioF() : 1.0;
-        const QSize szPixels = (QSizeF(sz) * dRatio).toSize();
+        const qreal dScreen = m_bScreenResolution ? devicePixelRatioF() : 1.0;
+        // The image has the widget's device pixels; its units are the
+        // drawing code's, m_dZoom widget pixels each.
+        const qreal dRatio = dScreen * m_dZoom;
+        const QSize szPixels = (QSizeF(sz) * dScreen).toSize();
         if (m_Image.size() != szPixels || m_Image.devicePixelRatio() != dRatio) {
             QImage img(szPixels, QImage::Format_RGB32);
             if (img.isNull()) return m_Image.isNull() ? nullptr : &m_Image;
             img.setDevicePixelRatio(dRatio);
             img.fill(palette().color(QPalette::Window));
             m_Image = img;
-            m_Pending = QRegion(0, 0, sz.width(), sz.height());
+            m_Pending = QRegion(UnitRect(QRect(QPoint(0, 0), sz)));
         }
         return &m_Image;
+    }
+
+    // Widget pixels to drawing units and back, rounded outwards.
+    QRect UnitRect(const QRect& rc) const
+    {
+        if (m_dZoom == 1.0) return rc;
+        const int l = (int)std::floor(rc.left() / m_dZoom), t = (int)std::floor(rc.top() / m_dZoom);
+        const int r = (int)std::ceil((rc.right() + 1) / m_dZoom), b = (int)std::ceil((rc.bottom() + 1) / m_dZoom);
+        return QRect(l, t, r - l, b - t);
+    }
+    QRect WidgetRect(const QRect& rc) const
+    {
+        if (m_dZoom == 1.0) return rc;
+        const int l = (int)std::floor(rc.left() * m_dZoom), t = (int)std::floor(rc.top() * m_dZoom);
+        const int r = (int)std::ceil((rc.right() + 1) * m_dZoom), b = (int)std::ceil((rc.bottom() + 1) * m_dZoom);
+        return QRect(l, t, r - l, b - t);
+    }
+    QPoint UnitPoint(const QPointF& pt) const
+    {
+        return m_dZoom == 1.0 ? pt.toPoint() : QPoint((int)std::floor(pt.x() / m_dZoom), (int)std::floor(pt.y() / m_dZoom));
     }
 
     void PaintPending()
@@ -131,7 +157,7 @@ protected:
         PaintPending();
         QPainter p(this);
         if (m_Image.isNull()) return;
-        const qreal r = m_Image.devicePixelRatio();
+        const qreal r = m_Image.devicePixelRatio() / m_dZoom;
         const QRect rc = pEvent->rect();
         p.drawImage(QRectF(rc), m_Image, QRectF(rc.x() * r, rc.y() * r, rc.width() * r, rc.height() * r));
     }
@@ -160,7 +186,8 @@ protected:
         if (e->type() == QEvent::ToolTip && m_pOwner) {
             auto* pHelp = static_cast<QHelpEvent*>(e);
             char sz[256] = "";
-            if (m_pOwner->ToolTipAt(pHelp->pos().x(), pHelp->pos().y(), sz, sizeof sz) && sz[0])
+            const QPoint pt = UnitPoint(pHelp->pos());
+            if (m_pOwner->ToolTipAt(pt.x(), pt.y(), sz, sizeof sz) && sz[0])
                 QToolTip::showText(pHelp->globalPos(), QString::fromUtf8(sz), this);
             else
                 QToolTip::hideText();
@@ -171,25 +198,25 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
-        QPoint pt = e->position().toPoint();
+        QPoint pt = UnitPoint(e->position());
         m_pOwner->OnMouseDown(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
-        QPoint pt = e->position().toPoint();
+        QPoint pt = UnitPoint(e->position());
         m_pOwner->OnMouseMove(pt.x(), pt.y(), ButtonBits(e->buttons()) | ModBits(e->modifiers()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
-        QPoint pt = e->position().toPoint();
+        QPoint pt = UnitPoint(e->position());
         m_pOwner->OnMouseUp(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
-        QPoint pt = e->position().toPoint();
+        QPoint pt = UnitPoint(e->position());
         m_pOwner->OnDoubleClick(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
     }
     void wheelEvent(QWheelEvent* e) override
@@ -547,8 +574,18 @@ unsigned cBaseWindow::IsMinimised() const
     return p && p->isMinimized() ? 1 : 0;
 }
 
-int cBaseWindow::ClientWidth() const { return m_hWnd ? m_hWnd->width() : 0; }
-int cBaseWindow::ClientHeight() const { return m_hWnd ? m_hWnd->height() : 0; }
+int cBaseWindow::ClientWidth() const
+{
+    const cForwardingWidget* p = ClientOf(m_pImpl);
+    if (p && p->m_dZoom != 1.0) return p->UnitRect(p->rect()).width();
+    return m_hWnd ? m_hWnd->width() : 0;
+}
+int cBaseWindow::ClientHeight() const
+{
+    const cForwardingWidget* p = ClientOf(m_pImpl);
+    if (p && p->m_dZoom != 1.0) return p->UnitRect(p->rect()).height();
+    return m_hWnd ? m_hWnd->height() : 0;
+}
 
 sRect cBaseWindow::ClientRect() const { return sRect{0, 0, ClientWidth(), ClientHeight()}; }
 
@@ -584,7 +621,7 @@ sPoint cBaseWindow::ClientToScreen(sPoint pt) const
 void cBaseWindow::Invalidate()
 {
     if (!m_hWnd) return;
-    if (cForwardingWidget* p = ClientOf(m_pImpl)) p->m_Pending = QRegion(p->rect());
+    if (cForwardingWidget* p = ClientOf(m_pImpl)) p->m_Pending = QRegion(p->UnitRect(p->rect()));
     m_hWnd->update();
 }
 
@@ -593,7 +630,10 @@ void cBaseWindow::Invalidate(const sRect& rc)
     if (!m_hWnd) return;
     QRect r(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     if (r.isEmpty()) return;
-    if (cForwardingWidget* p = ClientOf(m_pImpl)) p->m_Pending += r.intersected(p->rect());
+    if (cForwardingWidget* p = ClientOf(m_pImpl)) {
+        p->m_Pending += r.intersected(p->UnitRect(p->rect()));
+        r = p->WidgetRect(r);
+    }
     m_hWnd->update(r);
 }
 
@@ -601,7 +641,7 @@ void cBaseWindow::Update()
 {
     if (!m_hWnd) return;
     if (cForwardingWidget* p = ClientOf(m_pImpl)) {
-        if (!p->m_Pending.isEmpty() && p->isVisible()) p->repaint(p->m_Pending);
+        if (!p->m_Pending.isEmpty() && p->isVisible()) p->repaint(p->WidgetRect(p->m_Pending.boundingRect()));
         else p->PaintPending();
     } else {
         m_hWnd->repaint();
@@ -623,7 +663,8 @@ cDC* cBaseWindow::GetDC()
 void cBaseWindow::ReleaseDC(cDC* pDC, const sRect* prcDrawn)
 {
     if (!pDC || !m_pImpl || pDC != m_pImpl->pOpenDC) return;
-    QRect rcShow = m_hWnd ? m_hWnd->rect() : QRect();
+    const cForwardingWidget* pClient = ClientOf(m_pImpl);
+    QRect rcShow = pClient ? pClient->UnitRect(pClient->rect()) : m_hWnd ? m_hWnd->rect() : QRect();
     sRect rcClip{0, 0, 0, 0};
     if (pDC->GetClipBox(rcClip) != NULLREGION)
         rcShow &= QRect(rcClip.left, rcClip.top, rcClip.right - rcClip.left, rcClip.bottom - rcClip.top);
@@ -634,6 +675,7 @@ void cBaseWindow::ReleaseDC(cDC* pDC, const sRect* prcDrawn)
                         prcDrawn->bottom - prcDrawn->top);
     DeleteBackingDC(pDC);
     m_pImpl->pOpenDC = nullptr;
+    if (pClient) rcShow = pClient->WidgetRect(rcShow);
     if (m_hWnd && !rcShow.isEmpty()) m_hWnd->update(rcShow);
 }
 
@@ -663,14 +705,20 @@ void cBaseWindow::SetCapture()
 {
     if (!m_hWnd) return;
     if (s_pCapture && s_pCapture != this) ReleaseCapture();
-    m_hWnd->grabMouse();
+    // With a button held (a press, a drag) the press's own implicit grab
+    // already brings every move and the release here, on every platform;
+    // an explicit grab is only asked for without one (Wayland allows it to
+    // popups only and warns at every key click otherwise).
+    s_bGrabbed = QGuiApplication::mouseButtons() == Qt::NoButton;
+    if (s_bGrabbed) m_hWnd->grabMouse();
     s_pCapture = this;
 }
 
 void cBaseWindow::ReleaseCapture()
 {
     if (!s_pCapture) return;
-    if (s_pCapture->m_hWnd) s_pCapture->m_hWnd->releaseMouse();
+    if (s_bGrabbed && s_pCapture->m_hWnd) s_pCapture->m_hWnd->releaseMouse();
+    s_bGrabbed = false;
     s_pCapture = nullptr;
 }
 
@@ -743,6 +791,28 @@ void cBaseWindow::OnDestroy() {}
 void cBaseWindow::OnSetFocus() {}
 void cBaseWindow::OnKillFocus(cBaseWindow*) {}
 void cBaseWindow::OnMinimise(unsigned) {}
+
+void cBaseWindow::SetUnitScale(double dZoom)
+{
+    cForwardingWidget* p = ClientOf(m_pImpl);
+    if (!p || !(dZoom > 0) || p->m_dZoom == dZoom) return;
+    p->m_dZoom = dZoom;
+    p->EnsureImage();
+    p->update();
+}
+
+double cBaseWindow::UnitScale() const
+{
+    const cForwardingWidget* p = ClientOf(m_pImpl);
+    return p ? p->m_dZoom : 1.0;
+}
+
+double cBaseWindow::DevicePixelsPerUnit() const
+{
+    const cForwardingWidget* p = ClientOf(m_pImpl);
+    if (!p) return 1.0;
+    return (p->m_bScreenResolution ? p->devicePixelRatioF() : 1.0) * p->m_dZoom;
+}
 
 void cBaseWindow::UseScreenResolution()
 {

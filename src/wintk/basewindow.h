@@ -140,6 +140,13 @@ public:
     // scale of 2), so text drawn on it stays sharp on scaled screens;
     // bitmaps drawn on it are enlarged. Drawing code keeps its units.
     void UseScreenResolution();
+    // Zoom of a child window: dZoom widget pixels per drawing unit. Drawing,
+    // the client size, invalidation and the mouse keep their units; the
+    // backing image keeps the device's own pixels, so nothing is resampled.
+    void SetUnitScale(double dZoom);
+    double UnitScale() const;
+    // Device pixels of the backing image per drawing unit.
+    double DevicePixelsPerUnit() const;
 
     // Timers: OnTimer(nId) every nMillis until KillTimer. Setting an id again
     // restarts it. 1 on success.

@@ -37,3 +37,24 @@ void CentreWindow(cBaseWindow* pWindow)
     if (!pWindow || !pWindow->m_hWnd) return;
     CentreWidget(pWindow->m_hWnd->window());
 }
+
+sRect BesidePosition(int nWidth, int nHeight, const sRect& rcBeside, const sRect& rcScreen)
+{
+    const int nScreenWidth = rcScreen.right - rcScreen.left, nScreenHeight = rcScreen.bottom - rcScreen.top;
+    if (nWidth > nScreenWidth) nWidth = nScreenWidth;
+    if (nHeight > nScreenHeight) nHeight = nScreenHeight;
+    const int nRight = rcScreen.right - rcBeside.right, nLeft = rcBeside.left - rcScreen.left;
+    int x;
+    if (nRight >= nWidth)
+        x = rcBeside.right;
+    else if (nLeft >= nWidth)
+        x = rcBeside.left - nWidth;
+    else if (nRight >= nLeft)
+        x = rcScreen.right - nWidth;
+    else
+        x = rcScreen.left;
+    int y = rcBeside.top;
+    if (y + nHeight > rcScreen.bottom) y = rcScreen.bottom - nHeight;
+    if (y < rcScreen.top) y = rcScreen.top;
+    return sRect{x, y, x + nWidth, y + nHeight};
+}

@@ -11,6 +11,13 @@ class cBaseWindow;
 // at 0.
 sPoint CentrePosition(int nWidth, int nHeight, const sRect& rcOver);
 
+// Where a window of size w x h goes beside rcBeside (a frame) on a screen
+// whose free area is rcScreen: to its right when there is room, else to its
+// left, else on the side with more room, kept on the screen (covering as
+// little of rcBeside as it can); its top is rcBeside's, moved up where the
+// window would reach past the screen's bottom. The result is the frame.
+sRect BesidePosition(int nWidth, int nHeight, const sRect& rcBeside, const sRect& rcScreen);
+
 void CentreWindow(cBaseWindow* pWindow);
 // The same for a plain widget (Qt dialogs of the window classes).
 void CentreWidget(QWidget* pWidget);

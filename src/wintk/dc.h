@@ -15,6 +15,7 @@
 #include "wintk/wintypes.h"
 
 class QImage;
+class QRect;
 class QPainter;
 class QRegion;
 class cPen;
@@ -161,6 +162,11 @@ public:
                     int ySrc, std::uint32_t nRop = SRCCOPY);
     unsigned BitBlt(int xDest, int yDest, int nWidth, int nHeight, const cBitmap& rSrc, int xSrc,
                     int ySrc, std::uint32_t nRop = SRCCOPY);
+
+    // Copies rcSrc of rSrc pixel for pixel to the surface's device pixels
+    // from (xDevice, yDevice), whatever its pixels per unit, inside the clip:
+    // pictures drawn for the device's own pixels are never resampled.
+    unsigned BlitDevicePixels(const QImage& rSrc, const QRect& rcSrc, int xDevice, int yDevice);
 
     // Toolkit internals (for the toolkit's and window classes' .cpp files).
     QImage* Image() const;           // null when not drawing into an image

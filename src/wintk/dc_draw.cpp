@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+#include <QTransform>
 #include <vector>
 #include "wintk/bitmap.h"
 #include "wintk/dcstate.h"
@@ -337,4 +338,21 @@ unsigned cDC::BitBlt(int xDest, int yDest, int nWidth, int nHeight, const cBitma
 {
     if (!m_pImpl || !rSrc.IsValid()) return 0;
     return BlitImage(*m_pImpl, xDest, yDest, nWidth, nHeight, rSrc.Image(), xSrc, ySrc, nRop);
+}
+
+unsigned cDC::BlitDevicePixels(const QImage& rSrc, const QRect& rcSrc, int xDevice, int yDevice)
+{
+    if (!m_pImpl || rSrc.isNull() || rcSrc.isEmpty() || !DCPrepare(*m_pImpl)) return 0;
+    QPainter& p = *m_pImpl->pPainter;
+    const qreal r = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    p.save();
+    // Undo the device's scale: one source pixel per device pixel.
+    p.setWorldTransform(QTransform::fromScale(1 / r, 1 / r));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    QImage part = rSrc.copy(rcSrc);
+    part.setDevicePixelRatio(1);
+    p.drawImage(QPoint(xDevice, yDevice), part);
+    p.restore();
+    return 1;
 }

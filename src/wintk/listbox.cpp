@@ -191,6 +191,14 @@ unsigned cListBox::SetItem(int nIndex, const char* szText)
     return UpdateExtent(l);
 }
 
+unsigned cListBox::SetItemAccessibleText(int nIndex, const char* szText)
+{
+    QListWidgetItem* pItem = m_pList && m_pList->pList ? m_pList->pList->item(nIndex) : nullptr;
+    if (!pItem) return 0;
+    pItem->setData(Qt::AccessibleTextRole, QString::fromUtf8(szText ? szText : ""));
+    return 1;
+}
+
 unsigned cListBox::DeleteItem(int nIndex)
 {
     if (!m_pList || !m_pList->pList || nIndex < 0 || nIndex >= m_pList->pList->count()) return 0;

@@ -42,6 +42,8 @@ public:
     // inserts there (past the end: error, 0). Then the horizontal extent
     // becomes the widest item text + 5 in the default font.
     unsigned SetItem(int nIndex, const char* szText);
+    // What a screen reader says for item nIndex (owner-drawn items have no text of their own).
+    unsigned SetItemAccessibleText(int nIndex, const char* szText);
     unsigned DeleteItem(int nIndex);
     unsigned SelectItem(int nIndex);          // -1 clears the selection
     int Selected() const;                     // -1 when none

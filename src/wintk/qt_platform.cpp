@@ -20,15 +20,33 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTextBrowser>
 #include <QUrl>
 #include "wintk/application.h"
 #include "wintk/basewindow.h"
+#include "wintk/centre.h"
 #include "wintk/fontchooser.h"
 #include "wintk/platform.h"
 #include "wintk/qtprinter.h"
 
 namespace {
+
+// Qt's own dialogs keep their state (the file dialog's folder history, the
+// colour dialog's custom colours) in a QtProject.conf of the user's
+// configuration folder. Vantel gives its dialogs their folders and keeps
+// the colours itself, so that state is kept nowhere: the user settings of
+// this process point into /dev/null, where no folder can be made, so they
+// read nothing and every write quietly fails.
+void KeepQtDialogStateNowhere()
+{
+    static bool s_bDone = false;
+    if (s_bDone) return;
+    s_bDone = true;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
 
 QWidget* OwnerWidget(cBaseWindow* pOwner)
 {
@@ -104,6 +122,7 @@ public:
 
     unsigned FileDialog(sFileDialogRequest& rReq) override
     {
+        KeepQtDialogStateNowhere();
         QFileDialog dlg(OwnerWidget(rReq.pOwner));
         QStringList aFilters = QtFilters(rReq.szFilter);
         if (!aFilters.isEmpty()) dlg.setNameFilters(aFilters);
@@ -196,6 +215,7 @@ public:
 
     unsigned ChooseColour(cBaseWindow* pOwner, tColorRef* pcrColour, tColorRef acrCustom[16]) override
     {
+        KeepQtDialogStateNowhere();
         if (!pcrColour) return 0;
         for (int i = 0; i < 16 && i < QColorDialog::customCount(); i++)
             QColorDialog::setCustomColor(i, QColor(RedOf(acrCustom[i]), GreenOf(acrCustom[i]), BlueOf(acrCustom[i])));
@@ -252,7 +272,18 @@ public:
         }
         m_pHelp->setWindowTitle(QString("%1 Help").arg(AppName()));
         m_pHelp->setSource(sFound.startsWith(":") ? QUrl("qrc" + sFound) : QUrl::fromLocalFile(sFound));
-        (void)pOwner;
+        // Beside the window that asked, not over it.
+        const bool bNew = !m_pHelp->isVisible();
+        QWidget* pBeside = pOwner && pOwner->m_hWnd ? pOwner->m_hWnd->window() : nullptr;
+        QScreen* pScreen = pBeside ? pBeside->screen() : QGuiApplication::primaryScreen();
+        if (bNew && pBeside && pScreen) {
+            const QRect rcOwner = pBeside->frameGeometry(), rcFree = pScreen->availableGeometry();
+            const sRect rc = BesidePosition(m_pHelp->width(), m_pHelp->height(),
+                                            sRect{rcOwner.left(), rcOwner.top(), rcOwner.right() + 1, rcOwner.bottom() + 1},
+                                            sRect{rcFree.left(), rcFree.top(), rcFree.right() + 1, rcFree.bottom() + 1});
+            m_pHelp->resize(rc.right - rc.left, rc.bottom - rc.top);
+            m_pHelp->move(rc.left, rc.top);
+        }
         m_pHelp->show();
         m_pHelp->raise();
         return 1;

@@ -103,6 +103,7 @@ unsigned cStatusBar::Create(cBaseWindow* pParent, std::uint32_t nExtraStyle, uns
     for (int i = 0; i < m_nParts; i++) m_anRightEdges[i] = anRightEdges[i];
     pWidget->aEdges.assign(m_anRightEdges, m_anRightEdges + m_nParts);
     pWidget->asTexts.assign((std::size_t)m_nParts, std::string());
+    pWidget->setAccessibleName(QStringLiteral("Status bar"));
     if (m_nStyle & SBARS_SIZEGRIP) pWidget->pGrip = new (std::nothrow) QSizeGrip(pWidget);
     Resize();
     return 1;
@@ -122,6 +123,10 @@ void cStatusBar::SetText(int nPart, const char* szFormat, ...)
         m_pBar->pWidget->asTexts[(std::size_t)nPart] = sz;
     else
         return;
+    // Screen readers read the parts as the bar's description.
+    std::string sAll;
+    for (const std::string& s : m_pBar->pWidget->asTexts) sAll += (sAll.empty() ? "" : "  ") + s;
+    m_pBar->pWidget->setAccessibleDescription(QString::fromUtf8(sAll.c_str()));
     m_pBar->pWidget->update();
 }
 

@@ -121,6 +121,7 @@ unsigned cToolBar::Create(cBaseWindow* pParent, std::uint32_t nExtraStyle, unsig
                      nUser, kToolFail))
         return 0;
     m_pBar->pWidget = pWidget;
+    if (pWidget) pWidget->setAccessibleName(QStringLiteral("Toolbar"));
     QObject::connect(pWidget, &QObject::destroyed, [this] {
         if (m_pBar) {
             m_pBar->pWidget = nullptr;
@@ -191,6 +192,18 @@ int cToolBar::GetState(unsigned nCommand) const
     for (const sButton& b : m_pBar->aButtons)
         if (!(b.tb.nStyle & TBSTYLE_SEP) && b.tb.nCommand == nCommand) return b.tb.nState;
     return -1;
+}
+
+unsigned cToolBar::SetButtonName(unsigned nCommand, const char* szName, const char* szDescription)
+{
+    if (!m_pBar) return 0;
+    for (sButton& b : m_pBar->aButtons)
+        if (!(b.tb.nStyle & TBSTYLE_SEP) && b.tb.nCommand == nCommand && b.pWidget) {
+            b.pWidget->setAccessibleName(QString::fromUtf8(szName ? szName : ""));
+            b.pWidget->setAccessibleDescription(QString::fromUtf8(szDescription ? szDescription : ""));
+            return 1;
+        }
+    return 0;
 }
 
 int cToolBar::ButtonCount() const { return m_pBar ? (int)m_pBar->aButtons.size() : 0; }

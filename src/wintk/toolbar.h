@@ -50,6 +50,8 @@ public:
     unsigned SetState(unsigned nCommand, unsigned nState);
     int GetState(unsigned nCommand) const;   // -1 without such a button
     int ButtonCount() const;
+    // The name and description screen readers give the button of a command.
+    unsigned SetButtonName(unsigned nCommand, const char* szName, const char* szDescription);
 
     void Resize();
     // The tooltip of a command: its string-table entry (at most nSize - 1

@@ -98,8 +98,10 @@ void cCalcWindowTest::KeyCentre(unsigned nKey, int& x, int& y) const
     // Keys first, then switches, in the keypad's own lists.
     const sRect* pRc = m_pCalc->m_pKeypad->KeyRectOf(nKey);
     ASSERT_NE(pRc, nullptr);
-    x = (pRc->left + pRc->right) / 2;
-    y = (pRc->top + pRc->bottom) / 2;
+    // Picture units to the widget's pixels of a zoomed keypad.
+    const double dZoom = m_pCalc->m_pKeypad->Zoom();
+    x = (int)((pRc->left + pRc->right) / 2 * dZoom);
+    y = (int)((pRc->top + pRc->bottom) / 2 * dZoom);
 }
 
 void cCalcWindowTest::ClickKey(unsigned nKey)

@@ -47,7 +47,8 @@ protected:
     void MouseDown(int x, int y);
     void MouseMove(int x, int y);
     void MouseUp(int x, int y);
-    // Centre of a key's rectangle as the keypad holds it.
+    // Centre of a key's rectangle as the keypad holds it, in the widget's
+    // pixels at the keypad's zoom.
     void KeyCentre(unsigned nKey, int& x, int& y) const;
     void ClickKey(unsigned nKey);
     // A typed character as the keyboard delivers it to the main window.

@@ -297,7 +297,7 @@ TEST_F(Memory, WithTheBoxOffNothingIsWrittenOrRead)
     ChooseKeepMemory(false);
     // Not keeping forgets what was kept; the choice itself is stored.
     EXPECT_FALSE(fs::exists(MemoryFile()));
-    EXPECT_EQ(ReadFileText(StateDir() + "/settings.txt"), "keep-memory 0\n");
+    EXPECT_EQ(ReadFileText(StateDir() + "/settings.txt"), "keep-memory 0\nzoom 100\n");
     m_pCalc->m_dX = 6;
     ExitAndStart();
     EXPECT_FALSE(fs::exists(MemoryFile()));

@@ -54,7 +54,7 @@ TEST(WelcomeDialog, EscapeClosesAtOnceWithoutTheSound)
     cScriptedPlatform platform;
     unsigned bOkEnabled = 1;
     OnModal([&](QDialog* p) {
-        EXPECT_EQ(p->windowTitle().toStdString(), "Welcome to Vantel.exe");
+        EXPECT_EQ(p->windowTitle().toStdString(), "Welcome to Vantel");
         bOkEnabled = Button(p, "OK")->isEnabled();
         PressEscape(p);
     });
@@ -215,7 +215,7 @@ TEST_F(Options, AboutBoxShowsIconNameAndVersionAndFitsItsCaption)
     m_pCalc->OnCommand(CMD_ABOUT, 0);
     EXPECT_EQ(seen.sTitle, "About Vantel");
     ASSERT_GE(seen.asLines.size(), 2u);
-    EXPECT_EQ(seen.asLines[0], "VANTEL.EXE");
+    EXPECT_EQ(seen.asLines[0], "vantel");
     EXPECT_EQ(seen.asLines[1], "version 2.0");
     EXPECT_EQ(seen.Icon, QImage(":/icons/10001_32.png").convertToFormat(QImage::Format_ARGB32));
     EXPECT_GE(seen.nWidth, TitleBarWidthFor("About Vantel"));

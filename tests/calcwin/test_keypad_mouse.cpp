@@ -301,36 +301,49 @@ namespace {
 
 using KeypadTips = cCalcWindowTest;
 
-TEST_F(KeypadTips, KeysTellTheirKeyboardCharacter)
+TEST_F(KeypadTips, KeysTellTheirFunctionsAndKeyboardCharacter)
 {
     cButtonArray* pPad = m_pCalc->m_pKeypad;
-    char sz[64];
+    char sz[256];
     struct {
         unsigned nKey;
         const char* szTip;
         char cTyped;   // typing it acts as the key: checked through the pending prefix or last op
         const char* szKeystrokes;
-    } aCases[] = {{K_STO, "Keyboard: s", 's', "STO "}, {K_F, "Keyboard: f", 'f', "f "},
-                  {K_RCL, "Keyboard: r", 'r', "RCL "}, {K_G, "Keyboard: g", 'g', "g "},
-                  {K_GSB, "Keyboard: b", 'b', "GSB "}, {K_GTO, "Keyboard: j", 'j', "GTO "}};
+    } aCases[] = {
+        {K_STO, "STO: store x in a register (STO n)\nf LR: linear regression\n"
+                "g DSZ: decrement i, skip the next line at zero\nkeyboard: s", 's', "STO "},
+        {K_F, "f: gold prefix: the function printed above a key\nkeyboard: f", 'f', "f "},
+        {K_RCL, "RCL: recall a register (RCL n)\nf CLEAR G: clear the graph\n"
+                "g ISZ: increment i, skip the next line at zero\nkeyboard: r", 'r', "RCL "},
+        {K_G, "g: blue prefix: the function printed below a key\nkeyboard: g", 'g', "g "},
+        {K_ENTER, "ENTER: copy x into y, lifting the stack\nf PREFIX: cancel a prefix\nkeyboard: Enter", 0, ""},
+        {K_7, "7: digit 7\nf ln: natural logarithm\ng ex: e to the power x\nkeyboard: 7", 0, ""},
+        {K_GSB, "GSB: go to subroutine (GSB n)\nf SCI: scientific display (SCI n)\n"
+                "g RTN: return from subroutine\nkeyboard: b", 'b', "GSB "},
+        {K_GTO, "GTO: go to label (GTO n), or to a line (GTO . nn)\nf ENG: engineering display (ENG n)\n"
+                "g LBL: label (LBL n)\nkeyboard: j", 'j', "GTO "},
+    };
     for (auto& c : aCases) {
         int x, y;
         KeyCentre(c.nKey, x, y);
         ASSERT_EQ(pPad->ToolTipAt(x, y, sz, sizeof sz), 1u);
         EXPECT_STREQ(sz, c.szTip);
+        if (!c.cTyped) continue;
         TypeKey(0, std::string(1, c.cTyped).c_str());
         EXPECT_STREQ(m_pCalc->m_szKeystrokes, c.szKeystrokes);
         TypeKey(Qt::Key_Return, "\r");
     }
     const sRect* p = pPad->SwitchRectOf(1);
     ASSERT_EQ(pPad->ToolTipAt(p->left + 2, p->top + 2, sz, sizeof sz), 1u);
-    EXPECT_STREQ(sz, "Keyboard: m");
+    EXPECT_STREQ(sz, "PRGM/RUN switch: PRGM keys a program in, RUN runs it\nkeyboard: m");
     EXPECT_EQ(pPad->ToolTipAt(2, 2, sz, sizeof sz), 0u);   // the bezel
     // Sum+ acts at once: a is the key, in either case.
     int x, y;
     KeyCentre(K_SUM, x, y);
     ASSERT_EQ(pPad->ToolTipAt(x, y, sz, sizeof sz), 1u);
-    EXPECT_STREQ(sz, "Keyboard: a");
+    EXPECT_EQ(std::string(sz).rfind("\u03a3+: add x and y to the statistics", 0), 0u) << sz;
+    EXPECT_EQ(std::string(sz).substr(std::strlen(sz) - 12), "\nkeyboard: a") << sz;
     TypeKey(0, "7");
     TypeKey(0, "A");
     EXPECT_STREQ(m_pCalc->m_szLastOp, "Sum+");

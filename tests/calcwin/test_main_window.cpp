@@ -285,7 +285,10 @@ TEST_P(ListingSplit, SharesTheSpareWidth)
     const sSplitCase& c = GetParam();
     m_pCalc->ShowProgListing(1);
     m_pCalc->ShowRegListing(1);
-    m_pCalc->Layout(KEYPAD_WIDTH + c.nSpare, 700);   // room for the whole keypad
+    // Room for the whole keypad at its own size and no more: the spare width
+    // goes to the listings.
+    const int nBars = m_pCalc->m_pToolBar->m_hWnd->height() + m_pCalc->m_pStatusBar->m_hWnd->height();
+    m_pCalc->Layout(KEYPAD_WIDTH + c.nSpare, KEYPAD_HEIGHT + nBars);
     EXPECT_EQ(m_pCalc->m_nProgListWidth, c.nProg);
     EXPECT_EQ(m_pCalc->m_nRegListWidth, c.nReg);
     EXPECT_EQ(m_pCalc->m_pRegList->m_hWnd->geometry().left(), KEYPAD_WIDTH + c.nProg);
@@ -306,36 +309,30 @@ TEST_F(MainWindow, FirstWindowFitsTheScreenWithTheWholeKeypad)
     EXPECT_LE(pt.y(), m_pCalc->m_pStatusBar->m_hWnd->geometry().top());
 }
 
-TEST_F(MainWindow, KeypadTallerThanTheRoomScrollsUnderTheBars)
+TEST_F(MainWindow, KeypadTallerThanTheRoomZoomsDownWhole)
 {
     QWidget* pClient = m_pCalc->m_hWnd;
     const int nBars = m_pCalc->m_pToolBar->m_hWnd->height() + m_pCalc->m_pStatusBar->m_hWnd->height();
     pClient->window()->setMinimumSize(0, 0);   // a shorter screen than this one
     m_pCalc->SetClientSize(KEYPAD_WIDTH + 20, 400 + nBars);
     QApplication::processEvents();
-    auto* pScroll = pClient->findChild<QScrollBar*>("KeypadScroll");
-    ASSERT_NE(pScroll, nullptr);
-    ASSERT_TRUE(pScroll->isVisible());
     const int nTop = m_pCalc->m_pToolBar->m_hWnd->geometry().bottom() + 1;
     const int nBottom = m_pCalc->m_pStatusBar->m_hWnd->geometry().top();
-    auto KeyOnScreen = [&](unsigned nKey) {
-        const sRect* p = m_pCalc->m_pKeypad->KeyRectOf(nKey);
-        QPoint a = m_pCalc->m_pKeypad->m_hWnd->mapTo(pClient, QPoint(p->left, p->top));
-        QPoint b = m_pCalc->m_pKeypad->m_hWnd->mapTo(pClient, QPoint(p->right, p->bottom));
-        return a.y() >= nTop && b.y() <= nBottom;
-    };
-    EXPECT_TRUE(KeyOnScreen(1));
-    EXPECT_FALSE(KeyOnScreen(30));
-    pScroll->setValue(pScroll->maximum());
-    EXPECT_TRUE(KeyOnScreen(30));
-    EXPECT_TRUE(KeyOnScreen(28));
-    // The keypad keeps its keys: a click on the scrolled key still keys it.
+    QWidget* pPad = m_pCalc->m_pKeypad->m_hWnd;
+    // The whole picture, nameplates included, between the bars.
+    EXPECT_EQ(pPad->geometry().top(), nTop);
+    EXPECT_LE(pPad->geometry().bottom() + 1, nBottom);
+    EXPECT_NEAR(m_pCalc->m_pKeypad->Zoom(), 400.0 / KEYPAD_HEIGHT, 0.01);
+    EXPECT_EQ(pPad->height(), (int)(KEYPAD_HEIGHT * m_pCalc->m_pKeypad->Zoom() + 1e-6));
+    // The keypad keeps its keys: a click on a zoomed key keys it.
     ClickKey(K_9);
     EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 9);
-    // Room enough again: the bar goes and the keypad sits at the top.
+    ClickKey(K_RS);
+    // Room enough again: the keypad at its own size.
     m_pCalc->FitWindow();
-    EXPECT_FALSE(pScroll->isVisible());
-    EXPECT_EQ(m_pCalc->m_pKeypad->m_hWnd->geometry().top(), nTop);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_pKeypad->Zoom(), 1.0);
+    EXPECT_EQ(pPad->geometry().top(), nTop);
+    EXPECT_EQ(pPad->height(), KEYPAD_HEIGHT);
 }
 
 TEST_F(MainWindow, ProgramModeShowsTheListingAndRunModeHidesIt)
@@ -420,7 +417,7 @@ TEST_F(MainWindow, HelpFallsBackToTheIntroductionPageThenTheMessage)
     m_Platform.AnswerMessageBox(IDOK);
     m_pCalc->OnCommand(CMD_HELP, 0);
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
-    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: HtmlHelp() failed to find the VANTEL.CHM file.\n", 0), 0u);
+    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: the help window failed to find the manual page index.html.\n", 0), 0u);
     m_Platform.ClearCalls();
     m_Platform.AnswerShowHelp(1);
     m_pCalc->OnCommand(CMD_HELP, 0);
@@ -684,17 +681,16 @@ TEST_F(MainWindow, ViewGraphShowsAndHidesTheGraphWindow)
     EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(CMD_GRAPH), 0u);
 }
 
-// Screens under 768 rows cut the top 35 rows of the picture: with the
-// toolbar hidden the X row starts 31 rows below the client area's top.
-TEST_F(MainWindow, SmallScreenMovesTheKeypadUpByTheDisplayOffset)
+// No screen cuts rows off the picture any more (a small one zooms the
+// keypad down): with the toolbar hidden the keypad starts at the client
+// area's top and its keys sit where the picture has them.
+TEST_F(MainWindow, NoPictureRowsAreCutOff)
 {
-    QScreen* pScreen = QGuiApplication::primaryScreen();
-    ASSERT_NE(pScreen, nullptr);
-    EXPECT_EQ(m_pCalc->m_nDisplayOffset, pScreen->geometry().height() < 768 ? 35 : 0);
+    EXPECT_EQ(m_pCalc->m_nDisplayOffset, 0);
     m_pCalc->OnCommand(CMD_TOOLBAR, 0);
     EXPECT_EQ(KeypadTop(m_pCalc), 0);
     const sRect* pFirst = m_pCalc->m_pKeypad->KeyRectOf(K_SST);
-    EXPECT_EQ(pFirst->top, 152 - m_pCalc->m_nDisplayOffset);
+    EXPECT_EQ(pFirst->top, 152);
 }
 
 }  // namespace

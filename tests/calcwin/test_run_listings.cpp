@@ -2,17 +2,23 @@
 // written once a frame, yet after the run and after a halt it shows what a
 // line-by-line update leaves behind (texts, highlight, view, picture).
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include "calc_window_fixture.h"
+#include "calcwin/calc_menu.h"
 #include "wintk/editbox.h"
+#include "wintk/statusbar.h"
 
 namespace {
 
@@ -177,6 +183,41 @@ TEST_F(RunListings, EscapeHaltsWithTheListingUpToDate)
     // The traced run is closed and the next run starts afresh.
     EXPECT_EQ(c.m_pTraceLog, nullptr);
     EXPECT_EQ(c.m_bRunPaintDeferred, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+void OnModal(std::function<void(QDialog*)> fn)
+{
+    QTimer::singleShot(0, [fn] {
+        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(p, nullptr);
+        fn(p);
+    });
+}
+
+// Where the trace goes is said exactly: the Options dialog shows the full
+// path the next trace will have, and after a traced run the status bar names
+// the file it went to.
+TEST_F(RunListings, TheTracePlaceIsShownBeforeAndNamedAfterTheRun)
+{
+    const std::string sWant = (std::filesystem::current_path() / "tracelog.txt").string();
+    std::string sShown;
+    OnModal([&](QDialog* p) {
+        auto* pPath = p->findChild<QLabel*>("TracePath");
+        if (pPath) sShown = pPath->text().toStdString();
+        if (auto* pCancel = p->findChild<QAbstractButton*>("2")) pCancel->click();
+    });
+    m_pCalc->OnCommand(CMD_OPTIONS, 0);
+    EXPECT_EQ(sShown, sWant);
+    Start("1\n+\nR/S\n", 0);
+    ASSERT_EQ(m_pCalc->RunProgram(), 1u);
+    ASSERT_TRUE(std::filesystem::exists(sWant));
+    char sz[512] = "";
+    m_pCalc->m_pStatusBar->GetText(0, sz, sizeof sz);
+    EXPECT_EQ(std::string(sz), "filename: UNTITLED    trace: " + sWant);
 }
 
 }  // namespace

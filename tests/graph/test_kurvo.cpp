@@ -15,7 +15,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "calcwin/keyboard.h"
+#include "engine/keynumbers.h"
+#include "calcwin/key_help.h"
 #include "wintk/aboutbox.h"
 #include "graph/graph_ids.h"
 #include "graph/graph_image.h"
@@ -354,7 +355,7 @@ TEST_F(KurvoFrame, HelpFallsBackToThePageAndThenToTheMessage)
     ASSERT_EQ(m_Platform.Calls("ShellOpen").size(), 1u);
     EXPECT_NE(m_Platform.Calls("ShellOpen")[0].sText.find("help/graph.html"), std::string::npos);
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
-    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: HtmlHelp() failed to find the CKURVO.CHM file.\n\n", 0), 0u);
+    EXPECT_EQ(m_Platform.Messages()[0].rfind("ERROR: the help window failed to find the manual page graph.html.\n\n", 0), 0u);
     EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_OK | MB_ICONSTOP));
 }
 
@@ -689,11 +690,12 @@ TEST(ManPage, NamesThePicturesAndEveryKey)
             EXPECT_NE(sPage.find(std::string("Ctrl+") + (char)c), std::string::npos) << "Ctrl+" << (char)c;
     if (pAccel->Lookup(VK_F1, KMOD_NONE)) EXPECT_NE(sPage.find("F1"), std::string::npos);
     delete pAccel;
-    // The calculator's keyboard, as its keys' tips name it: letters and signs
+    // The calculator's keyboard, as the keys' tips name it: letters and signs
     // set in bold, the named keys by name.
-    for (const char* szTip : g_apszKeyboardTips) {
-        if (!szTip) continue;
-        std::string sKey = std::string(szTip).substr(std::strlen("Keyboard: "));
+    for (unsigned nKey = K_FIRST; nKey <= K_LAST; ++nKey) {
+        std::string sKey = KeyboardLetterOf(nKey);
+        EXPECT_FALSE(sKey.empty()) << "key " << nKey << " has no keyboard letter";
+        if (sKey.empty()) continue;
         if (sKey.size() == 1 && sKey[0] >= '0' && sKey[0] <= '9') {
             EXPECT_NE(sPage.find("the digits"), std::string::npos);
             continue;

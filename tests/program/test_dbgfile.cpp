@@ -155,6 +155,27 @@ TEST_F(DbgFile, FallsBackToTheTempFolder)
     EXPECT_EQ(QuitPosted(), 0u);
 }
 
+// A trace that had to go to the fallback file is told once a session, not
+// after every run.
+TEST_F(DbgFile, TheFallbackIsToldOnceASession)
+{
+    cScriptedPlatform platform;
+    platform.AnswerMessageBox(IDOK);
+    setenv("TMPDIR", m_Dir.c_str(), 1);
+    cDbgFile::s_bFallbackSaid = 0;
+    for (int nRun = 0; nRun < 3; nRun++) {
+        cDbgFile dbg((m_Dir / "no_such_dir" / "tracelog.txt").c_str(), 1);
+        dbg.printf("run %d\n", nRun);
+        dbg.ReportTrouble(nullptr);
+    }
+    const auto aBoxes = platform.Calls("MessageBox");
+    ASSERT_EQ(aBoxes.size(), 1u);
+    EXPECT_EQ(aBoxes[0].sText.rfind("The trace could not be written to\n " + (m_Dir / "no_such_dir" / "tracelog.txt").string(), 0), 0u)
+        << aBoxes[0].sText;
+    EXPECT_NE(aBoxes[0].sText.find((m_Dir / "dfltlog.txt").string()), std::string::npos);
+    EXPECT_NE(aBoxes[0].sText.find("this is said only once"), std::string::npos);
+}
+
 TEST_F(DbgFile, NeitherFileOpensIsFatal)
 {
     cScriptedPlatform platform;

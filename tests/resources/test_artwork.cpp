@@ -1,6 +1,7 @@
 // The generated artwork, sounds and help pages as the program loads them
 // from its resources, checked against the key table they are drawn from.
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -423,6 +424,21 @@ TEST(HelpManual, LinksResolveWithinTheManual)
     // Every page can be reached from some other page.
     for (const char* sz : g_aszHelpPages)
         EXPECT_TRUE(linked.contains(sz) || QString(sz) == "index.html") << sz << " is not linked";
+}
+
+// The help window's navigation bar, on every page, lists every page of the
+// manual (as the folder holds them, so a new page cannot be left out).
+TEST(HelpManual, EveryNavigationBarListsEveryPage)
+{
+    const QStringList asPages = QDir(":/help").entryList({"*.html"}, QDir::Files);
+    ASSERT_GE(asPages.size(), (qsizetype)(sizeof g_aszHelpPages / sizeof g_aszHelpPages[0]));
+    const QRegularExpression reNav("<p class=\"nav\">(.*?)</p>");
+    for (const QString& sPage : asPages) {
+        const QRegularExpressionMatch m = reNav.match(ReadHelp(sPage));
+        ASSERT_TRUE(m.hasMatch()) << qPrintable(sPage) << " has no navigation bar";
+        for (const QString& sOther : asPages)
+            EXPECT_TRUE(m.captured(1).contains("href=\"" + sOther + "\"")) << qPrintable(sPage) << " leaves out " << qPrintable(sOther);
+    }
 }
 
 // The pages share one style sheet; the help window must find and apply it

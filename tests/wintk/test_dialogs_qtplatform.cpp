@@ -3,6 +3,9 @@
 #include <functional>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include "wintk/basewindow.h"
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -215,6 +218,28 @@ TEST_F(DialogsQtPlatform, HelpWindowShowsTheManualAndClosesOnRequest)
     // A closed window is made anew on the next request.
     ASSERT_EQ(Platform().ShowHelp(nullptr, "index.html"), 1u);
     EXPECT_EQ(VisibleHelpWindows(), 1);
+    Platform().CloseHelp();
+    QApplication::processEvents();
+}
+
+// A new help window opens beside the window that asked, not over it.
+TEST_F(DialogsQtPlatform, HelpWindowOpensBesideItsOwner)
+{
+    cBaseWindow frame;
+    ASSERT_EQ(frame.CreateTopLevel("owner", 0, 0, 60, 300, 0, nullptr, nullptr, 0), 1u);
+    frame.Show();
+    QApplication::processEvents();
+    const QRect rcOwner = frame.m_hWnd->window()->frameGeometry();
+    const QRect rcScreen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(rcScreen.right() - rcOwner.right(), 720) << "the screen must hold the help window beside the owner";
+    ASSERT_EQ(Platform().ShowHelp(&frame, "index.html"), 1u);
+    QWidget* pHelp = nullptr;
+    for (QWidget* p : QApplication::topLevelWidgets())
+        if (p->isVisible() && p->windowTitle().endsWith(" Help")) pHelp = p;
+    ASSERT_NE(pHelp, nullptr);
+    EXPECT_GE(pHelp->geometry().left(), rcOwner.right() + 1);
+    EXPECT_EQ(pHelp->frameGeometry().top(), rcOwner.top());
+    EXPECT_FALSE(pHelp->frameGeometry().intersects(rcOwner));
     Platform().CloseHelp();
     QApplication::processEvents();
 }
