@@ -246,6 +246,27 @@ TEST_F(KeyedUndo, AHundredAndFiftyStepsGoBackAndTheHistoryStaysBounded)
     EXPECT_GE(m_pCalc->History().UndoCount(), 100u);
 }
 
+// Undo brings back a state exactly as it was, whether the program had
+// changed included, even when a save came in between.
+TEST_F(KeyedUndo, UndoAcrossASavePutsBackThatTheProgramHadChanged)
+{
+    OpenFile("times3.txt", "3\n*\n");
+    KeyProgram("1 +");
+    Keys("4");
+    Keys("ENTER");
+    ASSERT_EQ(m_pCalc->m_bModified, 1u);
+    m_pCalc->OnCommand(CMD_SAVE, 0);   // the same file, the same program
+    ASSERT_EQ(m_pCalc->m_bModified, 0u);
+    Keys("5");
+    Keys("+");
+    CtrlZ();   // the + and the 5 keyed after the save
+    CtrlZ();
+    EXPECT_EQ(m_pCalc->m_bModified, 0u);
+    CtrlZ();   // ENTER, keyed before the save
+    EXPECT_EQ(m_pCalc->m_bModified, 1u);
+    EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 4);
+}
+
 TEST_F(KeyedUndo, NothingIsUndoneWhileAProgramRuns)
 {
     // LBL 1, 1, STO + 0, GTO 1: counts in R0 until halted.
