@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/vantel.h"
 #include "program/listing.h"
 #include "wintk/editbox.h"
+#include "wintk/regularfile.h"
 #include "wintk/safefile.h"
 #include "program/sourceline.h"
 #include "wintk/msgbox.h"
@@ -42,25 +45,51 @@ const char* const g_szComment = "   ";
 const char* const g_szRejected = "-- ";
 // Listing characters every program line keyed anew may take: "nn " and the
 // longest instruction or number text, with its line end.
+// The listing's limit when there is no listing window.
+const unsigned long g_nDefaultListLimit = 500000;
 const std::size_t g_nKeyingRoom = (std::size_t)(PROG_LINES - 1) * (3 + 17 + 1 + 2 + 2);
 
 }  // namespace
 
 unsigned cVantel::LoadProgram(const char* szPath)
 {
-    std::FILE* fp = std::fopen(szPath, "rb");
+    // Nothing longer than the listing can show (with room for comments cut
+    // at their 95th character) can load, so no more than that is read: an
+    // endless or huge input is refused before it fills the memory.
+    const unsigned long nListLimit = m_pProgList ? m_pProgList->TextLimit() : g_nDefaultListLimit;
+    const unsigned long nMaxBytes = 2 * nListLimit;
+    int fd = OpenRegularFile(szPath);
+    if (fd < 0) {
+        if (const char* szKind = NonRegularKind(szPath))
+            MessageBoxF(this, nullptr, MB_ICONSTOP,
+                        "ERROR: couldn't open the file '%s' for reading:\nit is %s, not a file.", szPath, szKind);
+        else
+            MessageBoxF(this, nullptr, MB_ICONSTOP, "ERROR: couldn't open the file '%s' for reading", szPath);
+        return 0;
+    }
     std::string sData;
-    unsigned bRead = fp != nullptr;
-    if (fp) {
-        char aBuffer[65536];
-        std::size_t n;
-        while ((n = std::fread(aBuffer, 1, sizeof aBuffer, fp)) > 0) sData.append(aBuffer, n);
-        if (std::ferror(fp)) bRead = 0;   // a folder opens but cannot be read
-        std::fclose(fp);
+    unsigned bRead = 1, bTooLong = 0;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && (unsigned long long)st.st_size > nMaxBytes) bTooLong = 1;
+    char aBuffer[65536];
+    while (bRead && !bTooLong) {
+        ssize_t n = read(fd, aBuffer, sizeof aBuffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) bRead = 0;
+        if (n <= 0) break;
+        sData.append(aBuffer, (std::size_t)n);
+        if (sData.size() > nMaxBytes) bTooLong = 1;   // the file grew while it was read
+    }
+    close(fd);
+    if (bTooLong) {
+        MessageBoxF(this, nullptr, MB_ICONSTOP,
+                    "ERROR: the program file '%s' is too long\n(more than %lu bytes; a program listing holds at most "
+                    "%lu characters).\nIt was not loaded.",
+                    szPath, nMaxBytes, nListLimit);
+        return 0;
     }
     if (!bRead) {
-        MessageBoxF(this, nullptr, MB_ICONSTOP, "ERROR: couldn't open the file '%s' for reading",
-                    szPath);
+        MessageBoxF(this, nullptr, MB_ICONSTOP, "ERROR: couldn't open the file '%s' for reading", szPath);
         return 0;
     }
     return LoadProgramText(sData.data(), sData.size());

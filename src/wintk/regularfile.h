@@ -1,0 +1,17 @@
+// Opening a user's file for reading without ever waiting on it. A named
+// pipe, a device or a socket chosen in a file dialog would block a read (or
+// never end), so only regular files are opened; the open itself does not
+// block, so a file swapped for a pipe after the check is caught as well.
+//
+// Plain POSIX: the program and data readers use it without the window side.
+#pragma once
+
+// A descriptor open for reading a regular file, or -1 with errno set. A
+// path that names something else gives -1 and errno EINVAL (EISDIR for a
+// folder); NonRegularKind then tells what it is.
+int OpenRegularFile(const char* szPath);
+
+// What the path names when it exists and is no regular file ("a named pipe
+// (FIFO)", "a device", "a socket", "a folder"), else null. Links are
+// followed. Never blocks.
+const char* NonRegularKind(const char* szPath);
