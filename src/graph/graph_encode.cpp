@@ -80,12 +80,17 @@ unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPa
         errno = 0;
         return 0;
     }
+    unsigned bDrawn;
     {
         cDC dc(&painter, nWidth, nHeight, svg.resolution(), svg.resolution(), 1);
-        DrawGraphImage(rBox, dc, nWidth, nHeight);
+        bDrawn = DrawGraphImage(rBox, dc, nWidth, nHeight);
     }
     painter.end();
     buffer.close();
+    if (!bDrawn) {
+        errno = ENOMEM;
+        return 0;
+    }
     return WriteBytes(szPath, a);
 }
 

@@ -10,6 +10,7 @@
 #include "wintk/alloc.h"
 #include "wintk/filedialog.h"
 #include "wintk/msgbox.h"
+#include "wintk/regularfile.h"
 
 namespace {
 
@@ -21,9 +22,22 @@ const char* const g_szNoMemoryForSave =
     "Could not write the file:\n %s\n\nThere was not enough memory for every data set;\n"
     "the file was left as it was.";
 
+// The failure box of a read or write; a path that names a pipe, a device
+// or a folder says so.
+void ReportFileFailure(cBaseWindow* pOwner, const char* szFormat, const char* szPath)
+{
+    char szText[700];
+    std::snprintf(szText, sizeof szText, szFormat, szPath);
+    if (const char* szKind = NonRegularKind(szPath))
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "%s\n\nIt is %s, not a file.", szText, szKind);
+    else
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "%s", szText);
+}
+
 // Everything the file writer can take of one data set.
 constexpr unsigned kTitleCopy = 100;   // 99 characters
 constexpr unsigned kLabelCopy = 120;   // 119 characters
+static_assert(kMaxFileRows == kMaxAppendCapacity, "a data file holds what a data set can");
 
 }  // namespace
 
@@ -68,7 +82,7 @@ unsigned cKurvo::OpenGraph()
     if (!pFile) return 0;
     if (!pFile->ReadFromFile(szPath)) {
         delete pFile;
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, g_szReadFailed, szPath);
+        ReportFileFailure(this, g_szReadFailed, szPath);
         m_szFileName[0] = '\0';
         ShowFileName();
         return 0;
@@ -100,7 +114,7 @@ unsigned cKurvo::AppendGraph()
     if (!pFile) return 0;
     if (!pFile->ReadFromFile(szPath)) {
         delete pFile;
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, g_szReadFailed, szPath);
+        ReportFileFailure(this, g_szReadFailed, szPath);
         return 0;
     }
     unsigned bOk = AddFileDataSets(*pFile);
@@ -170,8 +184,7 @@ unsigned cKurvo::SaveGraphAs()
     if (!FileDialog(0, szPath, g_szFilter, &m_nFilterIndex)) return 0;
     unsigned bOk = WriteGraph(szPath);
     if (!bOk)
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, m_bSaveOutOfMemory ? g_szNoMemoryForSave : g_szWriteFailed,
-                    szPath);
+        ReportFileFailure(this, m_bSaveOutOfMemory ? g_szNoMemoryForSave : g_szWriteFailed, szPath);
     std::snprintf(m_szFileName, sizeof m_szFileName, "%s", szPath);
     ShowFileName();
     return bOk;
@@ -186,7 +199,6 @@ unsigned cKurvo::SaveGraph()
     if (!m_szFileName[0]) return SaveGraphAs();
     unsigned bOk = WriteGraph(m_szFileName);
     if (!bOk)
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, m_bSaveOutOfMemory ? g_szNoMemoryForSave : g_szWriteFailed,
-                    m_szFileName);
+        ReportFileFailure(this, m_bSaveOutOfMemory ? g_szNoMemoryForSave : g_szWriteFailed, m_szFileName);
     return bOk;
 }

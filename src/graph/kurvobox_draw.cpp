@@ -7,10 +7,14 @@
 #include "wintk/dc.h"
 #include "wintk/pen.h"
 
-void cKurvoBox::DrawGraph(cDC& rDC)
+unsigned cKurvoBox::DrawGraph(cDC& rDC)
 {
     DrawAxes(rDC);
-    for (unsigned k = 1; k <= m_nSets; ++k) DrawDataLine(rDC, k);
+    // Every line is tried, so the screen shows what could be drawn; a
+    // picture for a file or a printer is refused when one is missing.
+    unsigned bAll = 1;
+    for (unsigned k = 1; k <= m_nSets; ++k) bAll &= DrawDataLine(rDC, k);
+    return bAll;
 }
 
 void cKurvoBox::DrawAxes(cDC& rDC)
@@ -78,9 +82,9 @@ void cKurvoBox::DrawAxes(cDC& rDC)
     rDC.RestoreDC(nSaved);
 }
 
-void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, std::uint32_t nCount, int m)
+unsigned cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, std::uint32_t nCount, int m)
 {
-    if (!nCount) return;
+    if (!nCount) return 1;
     int nHalfW = m, nHalfH = m;
     std::uint32_t nStyle = p->m_nStyle < kStyleCount ? p->m_nStyle : 0;
     if (nStyle == 3) {
@@ -95,7 +99,7 @@ void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, st
     int* anCounts = apt ? NewArrayRetry<int>(nCount) : nullptr;
     if (!anCounts) {
         delete[] apt;
-        return;
+        return 0;
     }
     sPoint* q = apt;
     for (std::uint32_t i = 0; i < nCount; ++i) {
@@ -130,12 +134,13 @@ void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, st
     if (pOldBrush) rDC.SelectBrush(pOldBrush);
     delete[] anCounts;
     delete[] apt;
+    return 1;
 }
 
-void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
+unsigned cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
 {
     const DataSet* p = GetDataSet(k);
-    if (!p || p->m_nPoints == 0) return;
+    if (!p || p->m_nPoints == 0) return 1;
     const std::uint32_t n = p->m_nPoints;
     // A type stored directly by a caller and outside the table draws as Plot.
     const std::uint32_t nType = ValidType(p->m_nType);
@@ -143,9 +148,9 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     rDC.IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);
 
     if (nType == GT_SCATTER || n == 1) {
-        DrawMarkers(rDC, p, 0, n, TickLength(rDC));
+        const unsigned bDrawn = DrawMarkers(rDC, p, 0, n, TickLength(rDC));
         rDC.RestoreDC(nSaved);
-        return;
+        return bDrawn;
     }
 
     std::size_t nVertices = n;
@@ -154,7 +159,7 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     sPoint* apt = NewArrayRetry<sPoint>(nVertices);
     if (!apt) {
         rDC.RestoreDC(nSaved);
-        return;
+        return 0;
     }
     sPoint* q = apt;
     if (nType == GT_PLOT) {
@@ -180,6 +185,7 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     rDC.Polyline(apt, (int)nVertices);
     delete[] apt;
     rDC.RestoreDC(nSaved);
+    return 1;
 }
 
 void cKurvoBox::OnPaint(cDC& rDC, const sRect& rcUpdate)

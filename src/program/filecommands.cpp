@@ -5,6 +5,7 @@
 #include "engine/vantel.h"
 #include "wintk/filedialog.h"
 #include "wintk/msgbox.h"
+#include "wintk/regularfile.h"
 
 namespace {
 const char g_szProgramFilter[] =
@@ -67,7 +68,11 @@ unsigned cVantel::SaveProgram()
 {
     if (!m_szFileName[0]) return SaveProgramAs();
     if (!WriteProgram(m_szFileName)) {
-        MessageBoxF(this, nullptr, MB_ICONSTOP, "Could not write the file:\n %s", m_szFileName);
+        if (const char* szKind = NonRegularKind(m_szFileName))
+            MessageBoxF(this, nullptr, MB_ICONSTOP, "Could not write the file:\n %s\n\nIt is %s, not a file.",
+                        m_szFileName, szKind);
+        else
+            MessageBoxF(this, nullptr, MB_ICONSTOP, "Could not write the file:\n %s", m_szFileName);
         return 0;
     }
     m_bModified = 0;
