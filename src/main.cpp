@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include "wintk/application.h"
+#include "wintk/guarded_qapp.h"
 #include "wintk/fontconfig_load.h"
 #include "calcwin/welcome_dialog.h"
 #include "command_line.h"
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
     int nExitCode = 0;
     if (HandleTerminalOptions(argc, argv, stdout, &nExitCode)) return nExitCode;
     BeginFontConfigLoad();
-    QApplication qtApp(argc, argv);
+    std::unique_ptr<QApplication> pQtApp = NewGuardedQApp(argc, argv);
+    QApplication& qtApp = *pQtApp;
     EndFontConfigLoad();
     // Qt adopted the user's locale; every number text here uses a point.
     std::setlocale(LC_NUMERIC, "C");

@@ -310,9 +310,17 @@ public:
     unsigned EnterRunMode();
     unsigned HighlightCurrentLine();   // command 209
     unsigned ExecuteLine();
+    // The run loop's catch point around RunLines: a failure that escapes a
+    // line stops the program cleanly and is told (run_failure.cpp).
     unsigned RunProgram();
+    unsigned RunLines();
+    // After a failure caught where an event entered: nothing is left
+    // marked as validating or stepping.
+    void RecoverFromFailure();
     unsigned LoadProgram(const char* szPath);
+    unsigned LoadProgramOnce(const char* szPath);
     unsigned WriteProgram(const char* szPath);
+    unsigned WriteProgramOnce(const char* szPath);
     unsigned NewProgram();
     unsigned OpenProgram();
     unsigned SaveProgram();
@@ -388,7 +396,9 @@ public:
     unsigned ApplyState(const sCalcState& rState);
     // Exit: writes the state unless the option is off; a failure is said
     // and the exit goes on. 1 when written or not wanted.
+    // Under the retry rule as a whole (catch_points.cpp).
     unsigned SaveMemory();
+    unsigned SaveMemoryOnce();
     // Start: the kept state, or the start state when there is none; a
     // damaged file is said once and set aside as ".bad".
     void RestoreMemory();

@@ -196,7 +196,7 @@ unsigned cVantel::ApplyState(const sCalcState& r)
     return 1;
 }
 
-unsigned cVantel::SaveMemory()
+unsigned cVantel::SaveMemoryOnce()
 {
     m_bMemorySaved = 1;
     if (!m_bKeepMemory) return 1;

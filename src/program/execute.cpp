@@ -94,7 +94,7 @@ unsigned cVantel::SingleStep()
     return nResult;
 }
 
-unsigned cVantel::RunProgram()
+unsigned cVantel::RunLines()
 {
     EnableRunSensitiveCommands(0);
     if (m_bTrace) {

@@ -1,5 +1,6 @@
 // The File commands on programs: New, Open, Save, Save As, and the question
 // whether to keep unsaved changes.
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/vantel.h"
@@ -68,7 +69,11 @@ unsigned cVantel::SaveProgram()
 {
     if (!m_szFileName[0]) return SaveProgramAs();
     if (!WriteProgram(m_szFileName)) {
-        if (const char* szKind = NonRegularKind(m_szFileName))
+        if (errno == ENOMEM)
+            MessageBoxF(this, nullptr, MB_ICONSTOP,
+                        "Could not write the file:\n %s\n\nThere was not enough memory;\nthe file was left as it was.",
+                        m_szFileName);
+        else if (const char* szKind = NonRegularKind(m_szFileName))
             MessageBoxF(this, nullptr, MB_ICONSTOP, "Could not write the file:\n %s\n\nIt is %s, not a file.",
                         m_szFileName, szKind);
         else

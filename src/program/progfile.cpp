@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 
 #include "engine/vantel.h"
 #include "program/listing.h"
+#include "wintk/alloc.h"
 #include "wintk/editbox.h"
 #include "wintk/regularfile.h"
 #include "wintk/safefile.h"
@@ -52,6 +55,20 @@ const std::size_t g_nKeyingRoom = (std::size_t)(PROG_LINES - 1) * (3 + 17 + 1 + 
 }  // namespace
 
 unsigned cVantel::LoadProgram(const char* szPath)
+{
+    // Reading and listing may run out of memory anywhere (the standard
+    // library's strings as well): the whole load is retried, as an
+    // allocation is under the retry rule, and Cancel fails it.
+    for (;;) {
+        try {
+            return LoadProgramOnce(szPath);
+        } catch (const std::bad_alloc&) {
+            if (!AskAllocRetry()) return 0;
+        }
+    }
+}
+
+unsigned cVantel::LoadProgramOnce(const char* szPath)
 {
     // Nothing longer than the listing can show (with room for comments cut
     // at their 95th character) can load, so no more than that is read: an
@@ -109,6 +126,21 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
     // Kept to restore the program when the file cannot be listed.
     std::vector<ProgLine> aBefore(m_aProgLine, m_aProgLine + PROG_LINES);
     const unsigned nCurBefore = m_nCurLine, bLatin1Before = m_bLatin1File;
+    // A failure that leaves by an exception leaves the program as it was.
+    struct sRestoreOnThrow {
+        cVantel& c;
+        const std::vector<ProgLine>& a;
+        unsigned nCur, bLatin1;
+        int nUncaught = std::uncaught_exceptions();
+        ~sRestoreOnThrow()
+        {
+            if (std::uncaught_exceptions() == nUncaught) return;
+            std::copy(a.begin(), a.end(), c.m_aProgLine);
+            c.m_nCurLine = nCur;
+            c.m_bLatin1File = bLatin1;
+            c.m_bCheckOnly = 0;
+        }
+    } restore{*this, aBefore, nCurBefore, bLatin1Before};
     m_bCheckOnly = 1;
     m_nCurLine = 0;
     ProgLine& rTop = m_aProgLine[0];
@@ -214,6 +246,22 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
 }
 
 unsigned cVantel::WriteProgram(const char* szPath)
+{
+    // As LoadProgram: the file is only put in place once all of it is
+    // made, so a retry starts afresh and a Cancel leaves the file as it was.
+    for (;;) {
+        try {
+            return WriteProgramOnce(szPath);
+        } catch (const std::bad_alloc&) {
+            if (!AskAllocRetry()) {
+                errno = ENOMEM;
+                return 0;
+            }
+        }
+    }
+}
+
+unsigned cVantel::WriteProgramOnce(const char* szPath)
 {
     unsigned nCount = ListingLineCount(m_pProgList);
     int nLast = (int)nCount - 2;   // the last listing line with text

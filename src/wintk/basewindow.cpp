@@ -1,4 +1,5 @@
 #include "wintk/basewindow.h"
+#include "wintk/eventguard.h"
 #include <map>
 #include <new>
 #include <QApplication>
@@ -125,9 +126,11 @@ public:
     }
 
 protected:
+    // Each handler is a catch point: what the program does for the event
+    // may run out of memory without taking the process with it.
     void paintEvent(QPaintEvent* pEvent) override
     {
-        PaintPending();
+        GuardEvent([&] { PaintPending(); });
         QPainter p(this);
         if (m_Image.isNull()) return;
         const qreal r = m_Image.devicePixelRatio();
@@ -136,8 +139,10 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override
     {
-        EnsureImage();
-        if (m_pOwner) m_pOwner->OnSize(width(), height());
+        GuardEvent([&] {
+            EnsureImage();
+            if (m_pOwner) m_pOwner->OnSize(width(), height());
+        });
     }
     static unsigned ButtonBits(Qt::MouseButtons b)
     {
@@ -171,31 +176,36 @@ protected:
     {
         if (!m_pOwner) return;
         QPoint pt = e->position().toPoint();
-        m_pOwner->OnMouseDown(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
+        GuardEvent([&] { m_pOwner->OnMouseDown(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers())); });
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
         QPoint pt = e->position().toPoint();
-        m_pOwner->OnMouseMove(pt.x(), pt.y(), ButtonBits(e->buttons()) | ModBits(e->modifiers()));
+        GuardEvent([&] { m_pOwner->OnMouseMove(pt.x(), pt.y(), ButtonBits(e->buttons()) | ModBits(e->modifiers())); });
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
         QPoint pt = e->position().toPoint();
-        m_pOwner->OnMouseUp(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
+        GuardEvent([&] { m_pOwner->OnMouseUp(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers())); });
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
         QPoint pt = e->position().toPoint();
-        m_pOwner->OnDoubleClick(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
+        GuardEvent(
+            [&] { m_pOwner->OnDoubleClick(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers())); });
     }
     void contextMenuEvent(QContextMenuEvent* e) override
     {
-        if (m_pOwner) m_pOwner->OnContextMenu(e->globalPos().x(), e->globalPos().y());
+        if (m_pOwner) GuardEvent([&] { m_pOwner->OnContextMenu(e->globalPos().x(), e->globalPos().y()); });
     }
     void keyPressEvent(QKeyEvent* e) override
+    {
+        GuardEvent([&] { KeyPress(e); });
+    }
+    void KeyPress(QKeyEvent* e)
     {
         if (!m_pOwner) return;
         unsigned nVk = VirtualKeyOf(e->key());
@@ -218,7 +228,7 @@ protected:
     {
         for (auto& t : m_Timers)
             if (t.second == e->timerId()) {
-                if (m_pOwner) m_pOwner->OnTimer(t.first);
+                if (m_pOwner) GuardEvent([&] { m_pOwner->OnTimer(t.first); });
                 return;
             }
         QWidget::timerEvent(e);
@@ -228,12 +238,12 @@ protected:
         QWidget::focusInEvent(e);
         if (!m_pOwner) return;
         if (m_pOwner->AccelTable()) SetCurrentAccel(m_pOwner, m_pOwner->AccelTable());
-        m_pOwner->OnSetFocus();
+        GuardEvent([&] { m_pOwner->OnSetFocus(); });
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QWidget::focusOutEvent(e);
-        if (m_pOwner) m_pOwner->OnKillFocus(cBaseWindow::FromHandle(QApplication::focusWidget()));
+        if (m_pOwner) GuardEvent([&] { m_pOwner->OnKillFocus(cBaseWindow::FromHandle(QApplication::focusWidget())); });
     }
     // Tab is a character for our windows, not focus travel.
     bool focusNextPrevChild(bool) override { return false; }
