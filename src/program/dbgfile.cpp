@@ -10,6 +10,7 @@
 
 #include "wintk/application.h"
 #include "wintk/msgbox.h"
+#include "wintk/regularfile.h"
 #include "wintk/safefile.h"
 #include "wintk/wintypes.h"
 
@@ -132,6 +133,10 @@ void cDbgFile::ReportTrouble(cBaseWindow* pOwner)
         MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
                     "The trace is incomplete: not every line could be written to\n %s\n\n%s", m_szPath,
                     std::strerror(m_nError));
+    else if (m_szWanted[0] && m_bOk && NonRegularKind(m_szWanted))
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
+                    "The trace could not be written to\n %s\n\nIt is %s, not a file.\n\nIt was written to\n %s",
+                    m_szWanted, NonRegularKind(m_szWanted), m_szPath);
     else if (m_szWanted[0] && m_bOk)
         MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
                     "The trace could not be written to\n %s\n\n%s\n\nIt was written to\n %s", m_szWanted,
@@ -140,7 +145,8 @@ void cDbgFile::ReportTrouble(cBaseWindow* pOwner)
 
 unsigned cDbgFile::Open()
 {
-    m_fp = std::fopen(m_szPath, "w");
+    // A pipe or a device in the trace's place would block the run.
+    m_fp = OpenRegularForWrite(m_szPath);
     return m_fp != nullptr;
 }
 

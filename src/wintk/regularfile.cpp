@@ -54,3 +54,34 @@ const char* NonRegularKind(const char* szPath)
     if (!szPath || stat(szPath, &st) != 0) return nullptr;
     return KindOfMode(st.st_mode);
 }
+
+std::FILE* OpenRegularForWrite(const char* szPath)
+{
+    if (!szPath || !*szPath) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    // Not emptied before the check: O_TRUNC would reach a device.
+    int fd = open(szPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        // A pipe without a reader refuses a non-blocking writer.
+        if (errno == ENXIO && NonRegularKind(szPath)) errno = EINVAL;
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int nErr = fstat(fd, &st) == 0 ? (S_ISDIR(st.st_mode) ? EISDIR : EINVAL) : errno;
+        close(fd);
+        errno = nErr;
+        return nullptr;
+    }
+    int nFlags = fcntl(fd, F_GETFL);
+    if (nFlags >= 0) fcntl(fd, F_SETFL, nFlags & ~O_NONBLOCK);
+    std::FILE* fp = ftruncate(fd, 0) == 0 ? fdopen(fd, "w") : nullptr;
+    if (!fp) {
+        int nErr = errno;
+        close(fd);
+        errno = nErr;
+    }
+    return fp;
+}

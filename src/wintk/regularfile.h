@@ -5,11 +5,17 @@
 //
 // Plain POSIX: the program and data readers use it without the window side.
 #pragma once
+#include <cstdio>
 
 // A descriptor open for reading a regular file, or -1 with errno set. A
 // path that names something else gives -1 and errno EINVAL (EISDIR for a
 // folder); NonRegularKind then tells what it is.
 int OpenRegularFile(const char* szPath);
+
+// A stream writing a regular file from its start (created when missing,
+// emptied when it exists), or null with errno set as OpenRegularFile sets
+// it: a pipe or a device is never opened for writing.
+std::FILE* OpenRegularForWrite(const char* szPath);
 
 // What the path names when it exists and is no regular file ("a named pipe
 // (FIFO)", "a device", "a socket", "a folder"), else null. Links are
