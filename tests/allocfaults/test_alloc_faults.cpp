@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -373,13 +374,13 @@ void Report(const char* szScenario, const sTally& t)
     EXPECT_EQ(t.nUnusable, 0) << szScenario;
 }
 
-// The most cases a scenario runs; VANTEL_ALLOC_FAULT_CASES raises it (CI
-// runs every case).
+// Every case runs (some 5000, 20 s); VANTEL_ALLOC_FAULT_CASES=N samples N
+// per scenario evenly for a quick look.
 long MaxCases()
 {
     const char* sz = std::getenv("VANTEL_ALLOC_FAULT_CASES");
     long n = sz ? std::atol(sz) : 0;
-    return n > 0 ? n : 400;
+    return n > 0 ? n : LONG_MAX;
 }
 
 class AllocFaults : public ::testing::Test {
