@@ -46,10 +46,10 @@ void AppendListingLine(std::string& sListing, const char* szPrefix, unsigned nLi
 const char* const g_szNumbered = "%02u ";
 const char* const g_szComment = "   ";
 const char* const g_szRejected = "-- ";
-// Listing characters every program line keyed anew may take: "nn " and the
-// longest instruction or number text, with its line end.
 // The listing's limit when there is no listing window.
 const unsigned long g_nDefaultListLimit = 500000;
+// Listing characters every program line keyed anew may take: "nn " and the
+// longest instruction or number text, with its line end.
 const std::size_t g_nKeyingRoom = (std::size_t)(PROG_LINES - 1) * (3 + 17 + 1 + 2 + 2);
 
 }  // namespace
