@@ -315,7 +315,7 @@ public:
     unsigned RunProgram();
     unsigned RunLines();
     // After a failure caught where an event entered: nothing is left
-    // marked as validating or stepping.
+    // marked as stepping.
     void RecoverFromFailure();
     unsigned LoadProgram(const char* szPath);
     unsigned LoadProgramOnce(const char* szPath);

@@ -38,9 +38,9 @@ unsigned cVantel::RunProgram()
 
 void cVantel::RecoverFromFailure()
 {
-    m_bCheckOnly = 0;
-    // A single step (or a line keyed in run mode) that failed ends; a run
-    // loop further up the stack tidies its own state.
+    // A single step that failed ends; a run loop further up the stack
+    // tidies its own state. (A program load restores itself, validation
+    // flag included, and may still be validating under a nested event.)
     if (!s_nRunLoops) m_bRunning = 0;
 }
 
