@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include "wintk/application.h"
+#include "wintk/guarded_qapp.h"
 #include "wintk/fontconfig_load.h"
 #include "calcwin/welcome_dialog.h"
 #include "command_line.h"
@@ -75,8 +76,9 @@ int main(int argc, char** argv)
     if (!HaveDisplay(argc, argv, stderr)) return 1;
     BeginFontConfigLoad();
     QtMessageHandler pfnEarlier = qInstallMessageHandler(EndOnDisplayFailure);
-    QApplication qtApp(argc, argv);
+    std::unique_ptr<QApplication> pQtApp = NewGuardedQApp(argc, argv);
     qInstallMessageHandler(pfnEarlier);
+    QApplication& qtApp = *pQtApp;
     EndFontConfigLoad();
     // Qt adopted the user's locale; every number text here uses a point.
     std::setlocale(LC_NUMERIC, "C");

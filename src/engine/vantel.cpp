@@ -1,4 +1,5 @@
 #include "engine/vantel.h"
+#include "wintk/eventguard.h"
 #include <cstring>
 #include "wintk/msgbox.h"
 #include "wintk/platform.h"
@@ -55,10 +56,12 @@ cVantel::cVantel()
     m_nStyle |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
     m_nExStyle |= WS_EX_CONTROLPARENT;
     CreateMemberObjects();
+    SetFailureRecovery([](void* p) { static_cast<cVantel*>(p)->RecoverFromFailure(); }, this);
 }
 
 cVantel::~cVantel()
 {
+    ClearFailureRecovery(this);
     DestroyMemberObjects();
     // The dictionary and the base window go with the members' destructors.
 }

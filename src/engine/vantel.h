@@ -114,6 +114,7 @@ public:
     ProgLine m_aProgLine[PROG_LINES];
     cInstrDict m_Dict;
     unsigned m_bTrace;
+    std::string m_sTraceFallbackSaid;   // the trace's fallback last told this session
     cDbgFile* m_pTraceLog;
     char m_szKeystrokes[11];
     char m_szLastOp[11];
@@ -315,9 +316,17 @@ public:
     unsigned EnterRunMode();
     unsigned HighlightCurrentLine();   // command 209
     unsigned ExecuteLine();
+    // The run loop's catch point around RunLines: a failure that escapes a
+    // line stops the program cleanly and is told (run_failure.cpp).
     unsigned RunProgram();
+    unsigned RunLines();
+    // After a failure caught where an event entered: nothing is left
+    // marked as stepping.
+    void RecoverFromFailure();
     unsigned LoadProgram(const char* szPath);
+    unsigned LoadProgramOnce(const char* szPath);
     unsigned WriteProgram(const char* szPath);
+    unsigned WriteProgramOnce(const char* szPath);
     unsigned NewProgram();
     unsigned OpenProgram();
     unsigned SaveProgram();
@@ -442,7 +451,9 @@ public:
     // Writes the state and the undo history unless the option is off or
     // another calculator keeps the memory; bQuiet: a failure is said only
     // once (the saves in the background). 1 when written or not wanted.
+    // Under the retry rule as a whole (catch_points.cpp).
     unsigned SaveMemory(unsigned bQuiet = 0);
+    unsigned SaveMemoryOnce(unsigned bQuiet);
     // Start: the kept state, or the start state when there is none; a
     // damaged file is said once and set aside as ".bad" (".bad.1"...).
     void RestoreMemory();

@@ -73,23 +73,31 @@ unsigned EncodeSvg(cKurvoBox& rBox, int nWidth, int nHeight, QByteArray& a, int 
     svg.setTitle(bTitled ? QString::fromUtf8(szTitle) : QStringLiteral("Graph"));
     svg.setDescription(QStringLiteral("Graph drawn by Vantel"));
     QPainter painter;
-    if (!painter.begin(&svg)) return 0;
+    if (!painter.begin(&svg)) {
+        errno = 0;
+        return 0;
+    }
+    unsigned bDrawn;
     {
         cDC dc(&painter, nWidth, nHeight, svg.resolution(), svg.resolution(), 1);
-        DrawGraphImage(rBox, dc, nWidth, nHeight);
+        bDrawn = DrawGraphImage(rBox, dc, nWidth, nHeight);
     }
     painter.end();
     buffer.close();
+    if (!bDrawn) {
+        errno = ENOMEM;
+        return 0;
+    }
     return 1;
 }
 
 unsigned WriteSvgFile(cKurvoBox& rBox, int nWidth, int nHeight, const char* szPath, int nScale)
 {
     QByteArray a;
-    if (!EncodeSvg(rBox, nWidth, nHeight, a, nScale)) {
-        errno = 0;
-        return 0;
-    }
+    // errno tells a drawing that could not allocate (ENOMEM) from one that
+    // could not be encoded (0).
+    errno = 0;
+    if (!EncodeSvg(rBox, nWidth, nHeight, a, nScale)) return 0;
     return WriteBytes(szPath, a);
 }
 

@@ -20,10 +20,16 @@
 #include "wintk/dibreadback.h"
 #include "wintk/filedialog.h"
 #include "wintk/msgbox.h"
+#include "wintk/regularfile.h"
 
 #include <QImage>
 
 namespace {
+
+const char* const g_szNoMemoryForImage =
+    "Could not write the file:\n %s\n\nThere was not enough memory to draw the graph;\nthe file was left as it was.";
+const char* const g_szNoMemoryForPicture =
+    "The picture could not be made:\nthere was not enough memory to draw the graph.";
 
 const char* const g_aszFilters[] = {
     "Bitmap Files (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0",
@@ -126,6 +132,8 @@ unsigned CreateImageFile(cKurvoBox* pBox, unsigned nKind)
             if (!bWritten) ReportImageWriteFailure(&rBox, szPath, errno);
         }
         delete pBitmap;
+    } else {
+        MessageBoxF(&rBox, nullptr, MB_OK | MB_ICONSTOP, "%s", g_szNoMemoryForPicture);
     }
     rBox.OnSize(rBox.ClientWidth(), rBox.ClientHeight());
     return 1;
@@ -142,8 +150,17 @@ unsigned CreateImageCommand(cKurvoBox* pBox, unsigned nKind)
 
 void ReportImageWriteFailure(cBaseWindow* pOwner, const char* szPath, int nErrno)
 {
+    if (nErrno == ENOMEM) {
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, g_szNoMemoryForImage, szPath);
+        return;
+    }
     // Without an errno the picture itself could not be made (memory).
     const char* szReason = nErrno ? std::strerror(nErrno) : "The picture could not be made";
+    if (const char* szKind = nErrno == EINVAL || nErrno == EISDIR ? NonRegularKind(szPath) : nullptr) {
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "Could not write the file:\n %s\n\nIt is %s, not a file.",
+                    szPath, szKind);
+        return;
+    }
     MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "Could not write the file:\n %s\n\n%s.", szPath, szReason);
 }
 
@@ -155,7 +172,7 @@ void ImageNameWithoutExtension(const char* szPath, char szOut[260])
     if (pDot && (!pSlash || pDot > pSlash)) *pDot = 0;
 }
 
-void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight)
+unsigned DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight)
 {
     cFont* pOldFont = rDC.SelectFont(rBox.m_hFont);
     // The window keeps its own layout meanwhile: it may repaint while
@@ -164,10 +181,11 @@ void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight)
     rBox.Layout(rDC, 0, 0, nWidth, nHeight);
     const sRect rcAll{0, 0, nWidth, nHeight};
     rDC.FillRect(rcAll, rBox.m_hBackBrush);
-    rBox.DrawGraph(rDC);
+    const unsigned bDrawn = rBox.DrawGraph(rDC);
     rBox.DrawImageLegend(rDC);
     rBox.SetGeometry(window);
     if (pOldFont) rDC.SelectFont(pOldFont);
+    return bDrawn;
 }
 
 cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight, double dRatio)
@@ -181,9 +199,16 @@ cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight, double dRat
         return nullptr;
     }
     if (dRatio > 1) pBitmap->Image()->setDevicePixelRatio(dRatio);
+    unsigned bDrawn;
     {
         cDC dc(pBitmap);
-        DrawGraphImage(rBox, dc, nWidth, nHeight);
+        bDrawn = DrawGraphImage(rBox, dc, nWidth, nHeight);
+    }
+    // A picture without some of its data lines is no picture of the graph.
+    if (!bDrawn) {
+        delete pBitmap;
+        errno = ENOMEM;
+        return nullptr;
     }
     return pBitmap;
 }

@@ -38,14 +38,15 @@ unsigned CopyGraph(cKurvoBox* pBox);
 
 // What every image shows, drawn on rDC over (0, 0, nWidth, nHeight): the
 // background, the graph and the image legend, laid out for that device.
-void DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight);
+// 0 when a data line could not be drawn (memory).
+unsigned DrawGraphImage(cKurvoBox& rBox, cDC& rDC, int nWidth, int nHeight);
 
 // The graph laid out and drawn on a new bitmap of nWidth x nHeight (each
 // unit nScale pixels): the background, the graph and the image legend. The plot area's layout is
 // left for that bitmap; lay it out for the window again afterwards. Null
-// when the bitmap cannot be made. With dRatio above 1 the bitmap has that
-// many pixels per unit (a scaled screen's) and the graph is drawn as the
-// window draws it there.
+// when the bitmap cannot be made or a data line not drawn (errno ENOMEM).
+// With dRatio above 1 the bitmap has that many pixels per unit (a scaled
+// screen's) and the graph is drawn as the window draws it there.
 cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight, double dRatio = 1.0);
 
 // The name offered in the save dialog: szPath without the extension of its
@@ -53,5 +54,6 @@ cBitmap* RenderGraphBitmap(cKurvoBox& rBox, int nWidth, int nHeight, double dRat
 void ImageNameWithoutExtension(const char* szPath, char szOut[260]);
 
 // The stop box of a failed image write: the path and the reason of errno
-// nErrno (0: the picture could not be made).
+// nErrno (0: the picture could not be made; ENOMEM: not enough memory to
+// draw it; EINVAL or EISDIR: the path names no file).
 void ReportImageWriteFailure(cBaseWindow* pOwner, const char* szPath, int nErrno);

@@ -6,6 +6,7 @@
 
 #include "graph/kurvobox.h"
 #include "wintk/font.h"
+#include "wintk/msgbox.h"
 #include "wintk/pagesetup.h"
 #include "wintk/platform.h"
 #include "wintk/printabort.h"
@@ -37,8 +38,9 @@ sPrinterMetrics MetricsOf(const cDC& rDC)
     return m;
 }
 
-// One page: background, graph and (when shown) the legend table.
-unsigned PrintPage(cKurvoBox& rBox, cPrinterDC& rDC, cFont* pFont, const sRect& rcPage)
+// One page: background, graph and (when shown) the legend table. A page
+// whose data lines could not all be drawn fails with *pbNoMemory set.
+unsigned PrintPage(cKurvoBox& rBox, cPrinterDC& rDC, cFont* pFont, const sRect& rcPage, unsigned* pbNoMemory)
 {
     if (!rDC.StartPage()) return 0;
     rDC.SelectFont(pFont);
@@ -48,9 +50,13 @@ unsigned PrintPage(cKurvoBox& rBox, cPrinterDC& rDC, cFont* pFont, const sRect& 
     rBox.Layout(rDC, rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
     rDC.FillRect(rcPage, rBox.m_hBackBrush);
     rDC.SetSmoothing(rBox.m_bSmoothLines);
-    rBox.DrawGraph(rDC);
+    const unsigned bDrawn = rBox.DrawGraph(rDC);
     if (rBox.m_bLegend) rBox.DrawLegendTable(rDC, rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
     rBox.SetGeometry(window);
+    if (!bDrawn) {
+        *pbNoMemory = 1;
+        return 0;
+    }
     return rDC.EndPage();
 }
 
@@ -138,7 +144,7 @@ unsigned PrintGraph(cKurvoBox* pBox)
     BeginPrintAbort(pBox, pFrame, szDocName);
 
 
-    unsigned bFailed = 0;
+    unsigned bFailed = 0, bNoMemory = 0;
     if (!pDC->StartDoc(szDocName)) {
         bFailed = 1;
     } else {
@@ -149,7 +155,7 @@ unsigned PrintGraph(cKurvoBox* pBox)
         const unsigned nInner = req.bCollate ? 1 : nCopies;
         for (unsigned c = 0; c < nOuter && !bFailed && !PrintAborted(); c++)
             for (unsigned k = 0; k < nInner && !bFailed && !PrintAborted(); k++) {
-                if (!PrintPage(rBox, *pDC, pFont, rcPage))
+                if (!PrintPage(rBox, *pDC, pFont, rcPage, &bNoMemory))
                     bFailed = 1;
                 else
                     PrintAbortProc();
@@ -162,7 +168,16 @@ unsigned PrintGraph(cKurvoBox* pBox)
 
     const unsigned bAborted = PrintAborted();
     if (!bAborted) EndPrintAbort();
-    if (bFailed) ReportPrintFailure(pBox, *pDC);
+    if (bNoMemory && pDC->OutputFile()[0])
+        MessageBoxF(pBox, nullptr, MB_OK | MB_ICONSTOP,
+                    "Could not write the file:\n %s\n\nThere was not enough memory to draw the graph;\n"
+                    "the file was left as it was.",
+                    pDC->OutputFile());
+    else if (bNoMemory)
+        MessageBoxF(pBox, nullptr, MB_OK | MB_ICONSTOP,
+                    "The graph was not printed:\nthere was not enough memory to draw it.");
+    else if (bFailed)
+        ReportPrintFailure(pBox, *pDC);
     delete pDC;
     delete pFont;
     rBox.OnSize(rBox.ClientWidth(), rBox.ClientHeight());

@@ -12,6 +12,7 @@
 #include "wintk/alloc.h"
 #include "wintk/filedialog.h"
 #include "wintk/msgbox.h"
+#include "wintk/regularfile.h"
 
 namespace {
 
@@ -23,9 +24,22 @@ const char* const g_szNoMemoryForSave =
     "Could not write the file:\n %s\n\nThere was not enough memory for every data set;\n"
     "the file was left as it was.";
 
+// The failure box of a read or write; a path that names a pipe, a device
+// or a folder says so.
+void ReportFileFailure(cBaseWindow* pOwner, const char* szFormat, const char* szPath)
+{
+    char szText[700];
+    std::snprintf(szText, sizeof szText, szFormat, szPath);
+    if (const char* szKind = NonRegularKind(szPath))
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "%s\n\nIt is %s, not a file.", szText, szKind);
+    else
+        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "%s", szText);
+}
+
 // Everything the file writer can take of one data set.
 constexpr unsigned kTitleCopy = 100;   // 99 characters
 constexpr unsigned kLabelCopy = 120;   // 119 characters
+static_assert(kMaxFileRows == kMaxAppendCapacity, "a data file holds what a data set can");
 
 }  // namespace
 
@@ -87,7 +101,7 @@ unsigned cKurvo::OpenGraph()
     if (!pFile) return 0;
     if (!pFile->ReadFromFile(szPath)) {
         delete pFile;
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, g_szReadFailed, szPath);
+        ReportFileFailure(this, g_szReadFailed, szPath);
         m_szFileName[0] = '\0';
         ShowFileName();
         return 0;
@@ -122,7 +136,7 @@ unsigned cKurvo::AppendGraph()
     if (!pFile) return 0;
     if (!pFile->ReadFromFile(szPath)) {
         delete pFile;
-        MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, g_szReadFailed, szPath);
+        ReportFileFailure(this, g_szReadFailed, szPath);
         return 0;
     }
     unsigned bOk = AddFileDataSets(*pFile);
@@ -191,7 +205,9 @@ void cKurvo::ReportWriteFailure(const char* szPath)
         return;
     }
     const int nErrno = m_nSaveErrno;
-    if (nErrno)
+    if (NonRegularKind(szPath))
+        ReportFileFailure(this, g_szWriteFailed, szPath);
+    else if (nErrno)
         MessageBoxF(this, nullptr, MB_OK | MB_ICONSTOP, "Could not write the file:\n %s\n\n%s.", szPath,
                     std::strerror(nErrno));
     else

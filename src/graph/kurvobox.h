@@ -138,9 +138,10 @@ public:
     static int TickLength(cDC& rDC);
 
     // --- rendering (kurvobox_draw.cpp, kurvobox_legend.cpp) -----------------
-    void DrawGraph(cDC& rDC);
+    // 0 when a data line could not be drawn for want of memory.
+    unsigned DrawGraph(cDC& rDC);
     void DrawAxes(cDC& rDC);
-    void DrawDataLine(cDC& rDC, unsigned k);
+    unsigned DrawDataLine(cDC& rDC, unsigned k);
     void OnPaint(cDC& rDC, const sRect& rcUpdate) override;
     // One entry of the legend list (the list's owner-draw callback).
     void DrawLegendItem(const sDrawItem& rItem);
@@ -392,5 +393,5 @@ private:
     void LegendRebuild();
     void UpdateFrameChecks();
     // Markers of points [nFirst, nFirst + nCount) of a data set, half-size m.
-    void DrawMarkers(cDC& rDC, const DataSet* pSet, std::uint32_t nFirst, std::uint32_t nCount, int m);
+    unsigned DrawMarkers(cDC& rDC, const DataSet* pSet, std::uint32_t nFirst, std::uint32_t nCount, int m);
 };

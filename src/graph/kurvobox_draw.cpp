@@ -10,10 +10,14 @@
 #include "wintk/dc.h"
 #include "wintk/pen.h"
 
-void cKurvoBox::DrawGraph(cDC& rDC)
+unsigned cKurvoBox::DrawGraph(cDC& rDC)
 {
     DrawAxes(rDC);
-    for (unsigned k = 1; k <= m_nSets; ++k) DrawDataLine(rDC, k);
+    // Every line is tried, so the screen shows what could be drawn; a
+    // picture for a file or a printer is refused when one is missing.
+    unsigned bAll = 1;
+    for (unsigned k = 1; k <= m_nSets; ++k) bAll &= DrawDataLine(rDC, k);
+    return bAll;
 }
 
 void cKurvoBox::DrawAxes(cDC& rDC)
@@ -77,9 +81,9 @@ void cKurvoBox::DrawAxes(cDC& rDC)
     rDC.RestoreDC(nSaved);
 }
 
-void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, std::uint32_t nCount, int m)
+unsigned cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, std::uint32_t nCount, int m)
 {
-    if (!nCount) return;
+    if (!nCount) return 1;
     int nHalfW = m, nHalfH = m;
     std::uint32_t nStyle = p->m_nStyle < kStyleCount ? p->m_nStyle : 0;
     if (nStyle == 3) {
@@ -94,7 +98,7 @@ void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, st
     int* anCounts = apt ? NewArrayRetry<int>(nCount) : nullptr;
     if (!anCounts) {
         delete[] apt;
-        return;
+        return 0;
     }
     sPoint* q = apt;
     int nPolys = 0;
@@ -133,6 +137,7 @@ void cKurvoBox::DrawMarkers(cDC& rDC, const DataSet* p, std::uint32_t nFirst, st
     if (pOldBrush) rDC.SelectBrush(pOldBrush);
     delete[] anCounts;
     delete[] apt;
+    return 1;
 }
 
 namespace {
@@ -168,10 +173,10 @@ int RunVertices(const DataSet* p, std::uint32_t nType, std::uint32_t a, std::uin
 
 }  // namespace
 
-void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
+unsigned cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
 {
     const DataSet* p = GetDataSet(k);
-    if (!p || p->m_nPoints == 0) return;
+    if (!p || p->m_nPoints == 0) return 1;
     const std::uint32_t n = p->m_nPoints;
     // A type stored directly by a caller and outside the table draws as Plot.
     const std::uint32_t nType = ValidType(p->m_nType);
@@ -180,9 +185,9 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     const int m = TickLength(rDC);
 
     if (nType == GT_SCATTER || n == 1) {
-        DrawMarkers(rDC, p, 0, n, m);
+        const unsigned bDrawn = DrawMarkers(rDC, p, 0, n, m);
         rDC.RestoreDC(nSaved);
-        return;
+        return bDrawn;
     }
 
     // A point that cannot be drawn (an infinity or NaN) breaks the line:
@@ -198,7 +203,7 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     if (!anCounts) {
         delete[] apt;
         rDC.RestoreDC(nSaved);
-        return;
+        return 0;
     }
     auto px = [this](float x) { return PixelX(x); };
     auto py = [this, p](std::uint32_t i) { return PixelY(p->m_pfY[i], p); };
@@ -206,6 +211,7 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
     int nPolys = 0;
     std::uint32_t nCollapsed = 0;
     std::uint32_t* anCollapsed = nullptr;
+    unsigned bDrawn = 1;
     // Finite data whose shown extremes are finite is one run (the common
     // case, and no point needs looking at).
     const bool bAllDrawable = p->m_nFinite == n && std::isfinite(p->m_fMinY * p->m_fMultiplier + p->m_fOffset) &&
@@ -226,6 +232,7 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
         } else {
             if (!anCollapsed) anCollapsed = NewArrayRetry<std::uint32_t>(nRuns);
             if (anCollapsed) anCollapsed[nCollapsed++] = a;
+            else bDrawn = 0;
         }
         a = b + 1;
     }
@@ -233,11 +240,13 @@ void cKurvoBox::DrawDataLine(cDC& rDC, unsigned k)
         rDC.SelectPen(p->m_hPen);
         rDC.PolyPolyline(apt, anCounts, nPolys);
     }
-    for (std::uint32_t i = 0; i < nCollapsed; ++i) DrawMarkers(rDC, p, anCollapsed[i], 1, m);
+    for (std::uint32_t i = 0; i < nCollapsed; ++i)
+        if (!DrawMarkers(rDC, p, anCollapsed[i], 1, m)) bDrawn = 0;
     delete[] anCollapsed;
     delete[] anCounts;
     delete[] apt;
     rDC.RestoreDC(nSaved);
+    return bDrawn;
 }
 
 void cKurvoBox::OnPaint(cDC& rDC, const sRect& rcUpdate)

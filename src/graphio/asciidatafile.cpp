@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <unistd.h>
 
 #include "wintk/alloc.h"
 #include "wintk/application.h"
 #include "wintk/platform.h"
+#include "wintk/regularfile.h"
 #include "wintk/safefile.h"
 #include "wintk/textcopy.h"
 
@@ -104,7 +106,8 @@ const char* ReadNumber(const char* p, float* pf)
 }  // namespace
 
 cAsciiDataFile::cAsciiDataFile()
-    : m_pFile(nullptr), m_pszLine(nullptr), m_nLineCap(0), m_bNoMemory(0), m_pPos(""), m_nLine(0), m_nLineStart(0), m_bTrackPos(0),
+    : m_nFd(-1), m_pChunk(nullptr), m_nChunkLen(0), m_nChunkPos(0), m_nChunkOffset(0), m_bReadFailed(0),
+      m_pszLine(nullptr), m_nLineCap(0), m_bNoMemory(0), m_bTooLong(0), m_pPos(""), m_nLine(0), m_nLineStart(0),
       m_pszTitle(nullptr), m_pszHorzLabel(nullptr), m_bExplicitX(0), m_nSets(0),
       m_apszLabels(nullptr), m_nPoints(0), m_pfX(nullptr), m_apfY(nullptr)
 {
@@ -112,9 +115,19 @@ cAsciiDataFile::cAsciiDataFile()
 
 cAsciiDataFile::~cAsciiDataFile()
 {
-    if (m_pFile) std::fclose(m_pFile);
+    CloseFile();
     FreeContent();
     delete[] m_pszLine;
+}
+
+void cAsciiDataFile::CloseFile()
+{
+    if (m_nFd >= 0) close(m_nFd);
+    m_nFd = -1;
+    delete[] m_pChunk;
+    m_pChunk = nullptr;
+    m_nChunkLen = m_nChunkPos = 0;
+    m_nChunkOffset = 0;
 }
 
 void cAsciiDataFile::FreeContent()
@@ -143,29 +156,69 @@ void cAsciiDataFile::FreeContent()
 // ---------------------------------------------------------------------------
 // Reading
 
-// The next physical line with its line end, however long: the writer puts
-// no limit on a line (many data sets, long labels, large values), and a
-// line read in pieces would be taken for several rows. 0 at end of file or
-// when the line does not fit into memory.
+namespace {
+// The file is read in pieces of this size.
+constexpr std::size_t kChunkBytes = 1u << 16;
+}  // namespace
+
+// The next piece of the file into m_pChunk; 0 at its end or on an error.
+unsigned cAsciiDataFile::FillChunk()
+{
+    m_nChunkOffset += (long long)m_nChunkLen;
+    m_nChunkLen = m_nChunkPos = 0;
+    for (;;) {
+        ssize_t n = read(m_nFd, m_pChunk, kChunkBytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) m_bReadFailed = 1;
+        if (n <= 0) return 0;
+        m_nChunkLen = (std::size_t)n;
+        return 1;
+    }
+}
+
+// Room for nNeeded characters and the terminator in m_pszLine, keeping
+// its content.
+unsigned cAsciiDataFile::GrowLine(std::size_t nNeeded)
+{
+    if (nNeeded + 1 <= m_nLineCap) return 1;
+    std::size_t nCap = m_nLineCap ? m_nLineCap : 128;
+    while (nCap < nNeeded + 1) nCap *= 2;
+    char* p = NewArrayRetry<char>(nCap);
+    if (!p) {
+        m_bNoMemory = 1;
+        return 0;
+    }
+    if (m_pszLine) std::memcpy(p, m_pszLine, m_nLineCap);
+    delete[] m_pszLine;
+    m_pszLine = p;
+    m_nLineCap = nCap;
+    return 1;
+}
+
+// The next physical line with its line end: the writer puts no limit on a
+// line (many data sets, long labels, large values), and a line read in
+// pieces would be taken for several rows. Lines are taken from the file
+// read a chunk at a time. 0 at end of file, on a read error, when the line
+// does not fit into memory or passes kMaxFileLineBytes.
 unsigned cAsciiDataFile::ReadPhysicalLine()
 {
     std::size_t nLen = 0;
-    int c = EOF;
-    while ((c = getc_unlocked(m_pFile)) != EOF) {
-        if (nLen + 2 > m_nLineCap) {
-            std::size_t nCap = m_nLineCap ? 2 * m_nLineCap : 128;
-            char* p = NewArrayRetry<char>(nCap);
-            if (!p) {
-                m_bNoMemory = 1;
-                return 0;
-            }
-            if (nLen) std::memcpy(p, m_pszLine, nLen);
-            delete[] m_pszLine;
-            m_pszLine = p;
-            m_nLineCap = nCap;
+    m_nLineStart = m_nChunkOffset + (long long)m_nChunkPos;
+    for (;;) {
+        if (m_nChunkPos == m_nChunkLen && !FillChunk()) break;
+        const char* pFrom = m_pChunk + m_nChunkPos;
+        const std::size_t nAvail = m_nChunkLen - m_nChunkPos;
+        const char* pEnd = (const char*)std::memchr(pFrom, '\n', nAvail);
+        const std::size_t nTake = pEnd ? (std::size_t)(pEnd - pFrom) + 1 : nAvail;
+        if (nLen + nTake > kMaxFileLineBytes) {
+            m_bTooLong = 1;
+            return 0;
         }
-        m_pszLine[nLen++] = (char)c;
-        if (c == '\n') break;
+        if (!GrowLine(nLen + nTake)) return 0;
+        std::memcpy(m_pszLine + nLen, pFrom, nTake);
+        nLen += nTake;
+        m_nChunkPos += nTake;
+        if (pEnd) break;
     }
     if (nLen == 0) return 0;
     m_pszLine[nLen] = '\0';
@@ -175,11 +228,12 @@ unsigned cAsciiDataFile::ReadPhysicalLine()
 unsigned cAsciiDataFile::ReadNextLine()
 {
     for (;;) {
-        // Only the header lines need their offsets (ftell costs a system call).
-        long nStart = m_bTrackPos ? std::ftell(m_pFile) : 0;
-        if (!ReadPhysicalLine()) return 0;
+        if (!ReadPhysicalLine()) {
+            // A line too long counts: the message names it.
+            if (m_bTooLong) ++m_nLine;
+            return 0;
+        }
         ++m_nLine;
-        m_nLineStart = nStart;
         const char* p = SkipBlanks(m_pszLine);
         if (*p == '\n' || *p == '\r' || *p == '\0' || *p == ';' || (p[0] == '/' && p[1] == '/'))
             continue;
@@ -250,10 +304,7 @@ void cAsciiDataFile::NoteValue(const char* pText, float f)
 
 unsigned cAsciiDataFile::Fail()
 {
-    if (m_pFile) {
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
-    }
+    CloseFile();
     FreeContent();
     m_Lost = sLostValues();
     return 0;
@@ -273,20 +324,20 @@ unsigned cAsciiDataFile::ReadError()
 
 unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
 {
-    if (m_pFile) {
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
-    }
+    CloseFile();
     m_nLine = 0;
     m_bNoMemory = 0;
     m_Lost = sLostValues();
+    m_bTooLong = 0;
+    m_bReadFailed = 0;
     FreeContent();
     if (!szPath) return 0;
-    m_pFile = std::fopen(szPath, "r");
-    if (!m_pFile) return 0;
+    m_nFd = OpenRegularFile(szPath);
+    if (m_nFd < 0) return 0;
+    m_pChunk = NewArrayRetry<char>(kChunkBytes);
+    if (!m_pChunk) return Fail();
 
-    m_bTrackPos = 1;
-    if (!ReadNextLine()) return Fail();
+    if (!ReadNextLine()) return m_bTooLong ? ReadError() : Fail();
     if (std::strncmp(m_pPos, "ImplicitX", 9) == 0) {
         if (!ReadRequiredLine()) return ReadError();
     } else if (std::strncmp(m_pPos, "ExplicitX", 9) == 0) {
@@ -312,19 +363,23 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
 
     // First pass: count rows and the smallest number count of a row.
     unsigned nSavedLine = m_nLine;
-    long nSavedPos = m_nLineStart;
-    m_bTrackPos = 0;
+    long long nSavedPos = m_nLineStart;
     unsigned bLabels = std::strncmp(m_pPos, "SetLabels ", 10) == 0;
     if (bLabels && !ReadRequiredLine()) return ReadError();
     std::uint32_t nRows = 0;
     unsigned nMin = UINT_MAX;
     do {
+        // A file of more rows than a data set can hold is refused as soon
+        // as it passes the limit, however long the rest of it is.
+        if (nRows == kMaxFileRows) return ReadError();
         unsigned n = CountNumbers(m_pPos);
         if (n < nMin) nMin = n;
         ++nRows;
     } while (ReadNextLine());
-    if (std::ferror(m_pFile) || m_bNoMemory) return Fail();
+    if (m_bTooLong) return ReadError();
+    if (m_bReadFailed || m_bNoMemory) return Fail();
     if (nMin < 1 + bExplicit) return Fail();
+    if ((std::uint64_t)nRows * nMin > kMaxFileValues) return ReadError();
 
     unsigned nSets = nMin - bExplicit;
     m_apszLabels = NewArrayRetry<char*>(nSets);
@@ -343,7 +398,9 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
     m_nPoints = nRows;
 
     // Second pass from the remembered line, so message line numbers are the file's.
-    if (std::fseek(m_pFile, nSavedPos, SEEK_SET) != 0) return Fail();
+    if (lseek(m_nFd, (off_t)nSavedPos, SEEK_SET) != (off_t)nSavedPos) return Fail();
+    m_nChunkOffset = nSavedPos;
+    m_nChunkLen = m_nChunkPos = 0;
     m_nLine = nSavedLine;
     if (!ReadPhysicalLine()) return ReadError();
     m_pPos = SkipBlanks(m_pszLine);
@@ -367,8 +424,7 @@ unsigned cAsciiDataFile::ReadFromFile(const char* szPath)
         }
         if (r + 1 < nRows && !ReadRequiredLine()) return ReadError();
     }
-    std::fclose(m_pFile);
-    m_pFile = nullptr;
+    CloseFile();
     return 1;
 }
 

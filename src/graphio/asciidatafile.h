@@ -13,6 +13,14 @@
 #include <cstdio>
 
 #include "graphio/floatrange.h"
+// Rows a file may hold: the graph's limit of points per data set. Reading
+// stops as soon as a file passes it.
+constexpr std::uint32_t kMaxFileRows = 12800;
+// The longest physical line read; a longer one fails the read. Far more
+// than any file the graph writes (a line per point of every data set).
+constexpr std::size_t kMaxFileLineBytes = 1u << 20;
+// Values a file may bring in all (rows times numbers of a row).
+constexpr std::uint64_t kMaxFileValues = 1u << 24;
 
 class cAsciiDataFile {
 public:
@@ -22,8 +30,9 @@ public:
     cAsciiDataFile& operator=(const cAsciiDataFile&) = delete;
 
     // Replaces the whole content by the file's. 0 on failure, the content
-    // then being empty; a missing required line or an unreadable value
-    // also shows the abort message naming the last line read.
+    // then being empty; a missing required line, an unreadable value or a
+    // file past the limits above also shows the abort message naming the
+    // last line read. Only regular files are read (see NonRegularKind).
     unsigned ReadFromFile(const char* szPath);
 
     // Writes the content. The new text goes to a temporary file beside the
@@ -63,14 +72,18 @@ public:
     unsigned HasExplicitX() const { return m_bExplicitX; }
 
 private:
-    std::FILE* m_pFile;
+    int m_nFd;                    // the file while it is read, else -1
+    char* m_pChunk;               // what was read of the file and not yet taken
+    std::size_t m_nChunkLen, m_nChunkPos;
+    long long m_nChunkOffset;     // file offset of m_pChunk[0]
+    unsigned m_bReadFailed;       // the file reported an error
     char* m_pszLine;              // the last physical line, whole (grows as needed)
     std::size_t m_nLineCap;
     unsigned m_bNoMemory;         // a line did not fit into memory
+    unsigned m_bTooLong;          // a line passed kMaxFileLineBytes
     const char* m_pPos;           // parse position in m_pszLine
     unsigned m_nLine;             // number of the last physical line read
-    long m_nLineStart;            // file offset of the last physical line read
-    unsigned m_bTrackPos;         // m_nLineStart kept up to date
+    long long m_nLineStart;       // file offset of the last physical line read
     char* m_pszTitle;
     char* m_pszHorzLabel;
     unsigned m_bExplicitX;
@@ -85,6 +98,9 @@ private:
     void NoteValue(const char* pText, float f);
 
     void FreeContent();
+    void CloseFile();
+    unsigned FillChunk();
+    unsigned GrowLine(std::size_t nNeeded);
     unsigned ReadPhysicalLine();
     unsigned ReadNextLine();
     unsigned ReadRequiredLine();

@@ -275,7 +275,7 @@ void cVantel::UnlockMemory()
     m_nMemoryLockFd = -1;
 }
 
-unsigned cVantel::SaveMemory(unsigned bQuiet)
+unsigned cVantel::SaveMemoryOnce(unsigned bQuiet)
 {
     if (!bQuiet) m_bMemorySaved = 1;
     m_bSaveDue = 0;

@@ -10,6 +10,7 @@
 
 #include "wintk/application.h"
 #include "wintk/msgbox.h"
+#include "wintk/regularfile.h"
 #include "wintk/safefile.h"
 #include "wintk/wintypes.h"
 
@@ -118,9 +119,7 @@ unsigned cDbgFile::Close()
     return !m_bIncomplete && !m_bKeptEarlier;
 }
 
-unsigned cDbgFile::s_bFallbackSaid = 0;
-
-void cDbgFile::ReportTrouble(cBaseWindow* pOwner)
+void cDbgFile::ReportTrouble(cBaseWindow* pOwner, std::string* psFallbackSaid)
 {
     Close();
     char szBackup[260];
@@ -134,16 +133,28 @@ void cDbgFile::ReportTrouble(cBaseWindow* pOwner)
         MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
                     "The trace is incomplete: not every line could be written to\n %s\n\n%s", m_szPath,
                     std::strerror(m_nError));
-    else if (m_szWanted[0] && m_bOk && !s_bFallbackSaid++)
-        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
-                    "The trace could not be written to\n %s\n\n%s\n\nIt was written to\n %s\n\n"
-                    "Further traces go there too until the program ends; this is said only once.",
-                    m_szWanted, std::strerror(m_nOpenError), m_szPath);
+    else if (m_szWanted[0] && m_bOk) {
+        const char* szKind = NonRegularKind(m_szWanted);
+        const std::string sSaid = std::string(m_szWanted) + "\n" + (szKind ? szKind : std::strerror(m_nOpenError));
+        if (psFallbackSaid && *psFallbackSaid == sSaid) return;
+        if (psFallbackSaid) *psFallbackSaid = sSaid;
+        if (szKind)
+            MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
+                        "The trace could not be written to\n %s\n\nIt is %s, not a file.\n\nIt was written to\n %s\n\n"
+                        "Further traces go there too until the program ends; this is said only once.",
+                        m_szWanted, szKind, m_szPath);
+        else
+            MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONEXCLAMATION,
+                        "The trace could not be written to\n %s\n\n%s\n\nIt was written to\n %s\n\n"
+                        "Further traces go there too until the program ends; this is said only once.",
+                        m_szWanted, std::strerror(m_nOpenError), m_szPath);
+    }
 }
 
 unsigned cDbgFile::Open()
 {
-    m_fp = std::fopen(m_szPath, "w");
+    // A pipe or a device in the trace's place would block the run.
+    m_fp = OpenRegularForWrite(m_szPath);
     m_nWritten = 0;
     return m_fp != nullptr;
 }

@@ -26,7 +26,10 @@ public:
     // After the run: tells the user once when the trace is incomplete, was
     // not written to keep the earlier files, or went to the fallback file.
     // Closes the file first. Nothing is shown when all went well.
-    void ReportTrouble(cBaseWindow* pOwner);
+    // *psFallbackSaid: the place and reason of the fallback file's message
+    // last shown this session; the same message is not shown again. Null
+    // shows it every time.
+    void ReportTrouble(cBaseWindow* pOwner, std::string* psFallbackSaid = nullptr);
 
     // "x.txt" (any case of the extension) gives "x_older.txt", any other
     // path gets "_older" appended; the path is cut to 253 characters first.
@@ -34,8 +37,6 @@ public:
     // The full path of the trace file a run would write now: the current
     // folder's tracelog.txt.
     static std::string NextTracePath();
-    // The fallback file's message has been shown in this session.
-    static unsigned s_bFallbackSaid;
 
     std::FILE* m_fp;
     unsigned m_bOk;

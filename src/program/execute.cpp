@@ -133,7 +133,7 @@ unsigned cVantel::SingleStep()
     return nResult;
 }
 
-unsigned cVantel::RunProgram()
+unsigned cVantel::RunLines()
 {
     EnableRunSensitiveCommands(0);
     if (m_bTrace) {
@@ -187,7 +187,7 @@ unsigned cVantel::RunProgram()
     FlushRunPaint();
     if (m_pTraceLog) {
         // Told after the run, so the run itself is not disturbed.
-        m_pTraceLog->ReportTrouble(this);
+        m_pTraceLog->ReportTrouble(this, &m_sTraceFallbackSaid);
         ShowTraceStatus(m_pTraceLog->m_bOk ? m_pTraceLog->m_szPath : nullptr);
         delete m_pTraceLog;
         m_pTraceLog = nullptr;

@@ -1,10 +1,12 @@
 // The File commands on programs: New, Open, Save, Save As, and the question
 // whether to keep unsaved changes.
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/vantel.h"
 #include "wintk/filedialog.h"
 #include "wintk/msgbox.h"
+#include "wintk/regularfile.h"
 
 namespace {
 const char g_szProgramFilter[] =
@@ -59,7 +61,15 @@ unsigned cVantel::SaveProgram()
 {
     if (!m_szFileName[0]) return SaveProgramAs();
     if (!WriteProgram(m_szFileName)) {
-        MessageBoxF(this, nullptr, MB_ICONSTOP, "Could not write the file:\n %s", m_szFileName);
+        if (errno == ENOMEM)
+            MessageBoxF(this, nullptr, MB_ICONSTOP,
+                        "Could not write the file:\n %s\n\nThere was not enough memory;\nthe file was left as it was.",
+                        m_szFileName);
+        else if (const char* szKind = NonRegularKind(m_szFileName))
+            MessageBoxF(this, nullptr, MB_ICONSTOP, "Could not write the file:\n %s\n\nIt is %s, not a file.",
+                        m_szFileName, szKind);
+        else
+            MessageBoxF(this, nullptr, MB_ICONSTOP, "Could not write the file:\n %s", m_szFileName);
         return 0;
     }
     m_bModified = 0;

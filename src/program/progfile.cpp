@@ -4,12 +4,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/vantel.h"
 #include "program/listing.h"
+#include "wintk/alloc.h"
 #include "wintk/editbox.h"
+#include "wintk/regularfile.h"
 #include "wintk/safefile.h"
 #include "program/sourceline.h"
 #include "wintk/msgbox.h"
@@ -40,6 +46,8 @@ void AppendListingLine(std::string& sListing, const char* szPrefix, unsigned nLi
 const char* const g_szNumbered = "%02u ";
 const char* const g_szComment = "   ";
 const char* const g_szRejected = "-- ";
+// The listing's limit when there is no listing window.
+const unsigned long g_nDefaultListLimit = 500000;
 // Listing characters every program line keyed anew may take: "nn " and the
 // longest instruction or number text, with its line end.
 const std::size_t g_nKeyingRoom = (std::size_t)(PROG_LINES - 1) * (3 + 17 + 1 + 2 + 2);
@@ -48,19 +56,57 @@ const std::size_t g_nKeyingRoom = (std::size_t)(PROG_LINES - 1) * (3 + 17 + 1 + 
 
 unsigned cVantel::LoadProgram(const char* szPath)
 {
-    std::FILE* fp = std::fopen(szPath, "rb");
+    // Reading and listing may run out of memory anywhere (the standard
+    // library's strings as well): the whole load is retried, as an
+    // allocation is under the retry rule, and Cancel fails it.
+    for (;;) {
+        try {
+            return LoadProgramOnce(szPath);
+        } catch (const std::bad_alloc&) {
+            if (!AskAllocRetry()) return 0;
+        }
+    }
+}
+
+unsigned cVantel::LoadProgramOnce(const char* szPath)
+{
+    // Nothing longer than the listing can show (with room for comments cut
+    // at their 95th character) can load, so no more than that is read: an
+    // endless or huge input is refused before it fills the memory.
+    const unsigned long nListLimit = m_pProgList ? m_pProgList->TextLimit() : g_nDefaultListLimit;
+    const unsigned long nMaxBytes = 2 * nListLimit;
+    int fd = OpenRegularFile(szPath);
+    if (fd < 0) {
+        if (const char* szKind = NonRegularKind(szPath))
+            MessageBoxF(this, nullptr, MB_ICONSTOP,
+                        "ERROR: couldn't open the file '%s' for reading:\nit is %s, not a file.", szPath, szKind);
+        else
+            MessageBoxF(this, nullptr, MB_ICONSTOP, "ERROR: couldn't open the file '%s' for reading", szPath);
+        return 0;
+    }
     std::string sData;
-    unsigned bRead = fp != nullptr;
-    if (fp) {
-        char aBuffer[65536];
-        std::size_t n;
-        while ((n = std::fread(aBuffer, 1, sizeof aBuffer, fp)) > 0) sData.append(aBuffer, n);
-        if (std::ferror(fp)) bRead = 0;   // a folder opens but cannot be read
-        std::fclose(fp);
+    unsigned bRead = 1, bTooLong = 0;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && (unsigned long long)st.st_size > nMaxBytes) bTooLong = 1;
+    char aBuffer[65536];
+    while (bRead && !bTooLong) {
+        ssize_t n = read(fd, aBuffer, sizeof aBuffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) bRead = 0;
+        if (n <= 0) break;
+        sData.append(aBuffer, (std::size_t)n);
+        if (sData.size() > nMaxBytes) bTooLong = 1;   // the file grew while it was read
+    }
+    close(fd);
+    if (bTooLong) {
+        MessageBoxF(this, nullptr, MB_ICONSTOP,
+                    "ERROR: the program file '%s' is too long\n(more than %lu bytes; a program listing holds at most "
+                    "%lu characters).\nIt was not loaded.",
+                    szPath, nMaxBytes, nListLimit);
+        return 0;
     }
     if (!bRead) {
-        MessageBoxF(this, nullptr, MB_ICONSTOP, "ERROR: couldn't open the file '%s' for reading",
-                    szPath);
+        MessageBoxF(this, nullptr, MB_ICONSTOP, "ERROR: couldn't open the file '%s' for reading", szPath);
         return 0;
     }
     return LoadProgramText(sData.data(), sData.size());
@@ -80,6 +126,21 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
     // Kept to restore the program when the file cannot be listed.
     std::vector<ProgLine> aBefore(m_aProgLine, m_aProgLine + PROG_LINES);
     const unsigned nCurBefore = m_nCurLine, bLatin1Before = m_bLatin1File;
+    // A failure that leaves by an exception leaves the program as it was.
+    struct sRestoreOnThrow {
+        cVantel& c;
+        const std::vector<ProgLine>& a;
+        unsigned nCur, bLatin1;
+        int nUncaught = std::uncaught_exceptions();
+        ~sRestoreOnThrow()
+        {
+            if (std::uncaught_exceptions() == nUncaught) return;
+            std::copy(a.begin(), a.end(), c.m_aProgLine);
+            c.m_nCurLine = nCur;
+            c.m_bLatin1File = bLatin1;
+            c.m_bCheckOnly = 0;
+        }
+    } restore{*this, aBefore, nCurBefore, bLatin1Before};
     m_bCheckOnly = 1;
     m_nCurLine = 0;
     ProgLine& rTop = m_aProgLine[0];
@@ -185,6 +246,22 @@ unsigned cVantel::LoadProgramText(const char* pData, unsigned long nSize)
 }
 
 unsigned cVantel::WriteProgram(const char* szPath)
+{
+    // As LoadProgram: the file is only put in place once all of it is
+    // made, so a retry starts afresh and a Cancel leaves the file as it was.
+    for (;;) {
+        try {
+            return WriteProgramOnce(szPath);
+        } catch (const std::bad_alloc&) {
+            if (!AskAllocRetry()) {
+                errno = ENOMEM;
+                return 0;
+            }
+        }
+    }
+}
+
+unsigned cVantel::WriteProgramOnce(const char* szPath)
 {
     unsigned nCount = ListingLineCount(m_pProgList);
     int nLast = (int)nCount - 2;   // the last listing line with text

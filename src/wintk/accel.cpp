@@ -1,4 +1,5 @@
 #include "wintk/accel.h"
+#include "wintk/eventguard.h"
 #include <cstring>
 #include <QApplication>
 #include <QKeyEvent>
@@ -50,7 +51,7 @@ unsigned TranslateAccelerator(unsigned nKey, unsigned nMods)
     unsigned nCmd = s_pAccelTable->Lookup(nKey, nMods);
     if (!nCmd) return 0;
     if (!s_pAccelWindow->m_hWnd || !s_pAccelWindow->IsEnabled()) return 0;
-    s_pAccelWindow->OnCommand(nCmd, 1);
+    GuardEvent([&] { s_pAccelWindow->OnCommand(nCmd, 1); });
     return 1;
 }
 

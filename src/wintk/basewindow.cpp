@@ -1,5 +1,6 @@
 #include "wintk/basewindow.h"
 #include <cmath>
+#include "wintk/eventguard.h"
 #include <map>
 #include <new>
 #include <QApplication>
@@ -152,9 +153,11 @@ public:
     }
 
 protected:
+    // Each handler is a catch point: what the program does for the event
+    // may run out of memory without taking the process with it.
     void paintEvent(QPaintEvent* pEvent) override
     {
-        PaintPending();
+        GuardEvent([&] { PaintPending(); });
         QPainter p(this);
         if (m_Image.isNull()) return;
         const qreal r = m_Image.devicePixelRatio() / m_dZoom;
@@ -163,8 +166,10 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override
     {
-        EnsureImage();
-        if (m_pOwner) m_pOwner->OnSize(width(), height());
+        GuardEvent([&] {
+            EnsureImage();
+            if (m_pOwner) m_pOwner->OnSize(width(), height());
+        });
     }
     static unsigned ButtonBits(Qt::MouseButtons b)
     {
@@ -199,39 +204,45 @@ protected:
     {
         if (!m_pOwner) return;
         QPoint pt = UnitPoint(e->position());
-        m_pOwner->OnMouseDown(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
+        GuardEvent([&] { m_pOwner->OnMouseDown(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers())); });
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
         QPoint pt = UnitPoint(e->position());
-        m_pOwner->OnMouseMove(pt.x(), pt.y(), ButtonBits(e->buttons()) | ModBits(e->modifiers()));
+        GuardEvent([&] { m_pOwner->OnMouseMove(pt.x(), pt.y(), ButtonBits(e->buttons()) | ModBits(e->modifiers())); });
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
         QPoint pt = UnitPoint(e->position());
-        m_pOwner->OnMouseUp(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
+        GuardEvent([&] { m_pOwner->OnMouseUp(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers())); });
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         if (!m_pOwner) return;
         QPoint pt = UnitPoint(e->position());
-        m_pOwner->OnDoubleClick(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers()));
+        GuardEvent(
+            [&] { m_pOwner->OnDoubleClick(pt.x(), pt.y(), ButtonBits(e->button()) | ModBits(e->modifiers())); });
     }
     void wheelEvent(QWheelEvent* e) override
     {
-        const QPoint pt = e->position().toPoint();
-        if (m_pOwner && e->angleDelta().y() &&
-            m_pOwner->OnMouseWheel(pt.x(), pt.y(), e->angleDelta().y(), ModBits(e->modifiers())))
-            return;
+        const QPoint pt = UnitPoint(e->position());
+        unsigned bTaken = 0;
+        if (m_pOwner && e->angleDelta().y())
+            GuardEvent([&] { bTaken = m_pOwner->OnMouseWheel(pt.x(), pt.y(), e->angleDelta().y(), ModBits(e->modifiers())); });
+        if (bTaken) return;
         e->ignore();
     }
     void contextMenuEvent(QContextMenuEvent* e) override
     {
-        if (m_pOwner) m_pOwner->OnContextMenu(e->globalPos().x(), e->globalPos().y());
+        if (m_pOwner) GuardEvent([&] { m_pOwner->OnContextMenu(e->globalPos().x(), e->globalPos().y()); });
     }
     void keyPressEvent(QKeyEvent* e) override
+    {
+        GuardEvent([&] { KeyPress(e); });
+    }
+    void KeyPress(QKeyEvent* e)
     {
         if (!m_pOwner) return;
         unsigned nVk = VirtualKeyOf(e->key());
@@ -254,7 +265,7 @@ protected:
     {
         for (auto& t : m_Timers)
             if (t.second == e->timerId()) {
-                if (m_pOwner) m_pOwner->OnTimer(t.first);
+                if (m_pOwner) GuardEvent([&] { m_pOwner->OnTimer(t.first); });
                 return;
             }
         QWidget::timerEvent(e);
@@ -264,12 +275,12 @@ protected:
         QWidget::focusInEvent(e);
         if (!m_pOwner) return;
         if (m_pOwner->AccelTable()) SetCurrentAccel(m_pOwner, m_pOwner->AccelTable());
-        m_pOwner->OnSetFocus();
+        GuardEvent([&] { m_pOwner->OnSetFocus(); });
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QWidget::focusOutEvent(e);
-        if (m_pOwner) m_pOwner->OnKillFocus(cBaseWindow::FromHandle(QApplication::focusWidget()));
+        if (m_pOwner) GuardEvent([&] { m_pOwner->OnKillFocus(cBaseWindow::FromHandle(QApplication::focusWidget())); });
     }
     // Tab is a character for our windows, not focus travel.
     bool focusNextPrevChild(bool) override { return false; }

@@ -1,4 +1,5 @@
 #include "wintk/menu.h"
+#include "wintk/eventguard.h"
 #include <functional>
 #include <new>
 #include <utility>
@@ -155,7 +156,7 @@ unsigned cMenu::AppendItem(unsigned nId, const char* szText, unsigned nFlags)
         sEntry& r = m_pImpl->aEntries[nIndex];
         // The program sets check marks itself; undo Qt's own toggle.
         if (r.pAction) ApplyCheck(r.pAction, r.bChecked);
-        if (cBaseWindow* pOwner = Owner()) pOwner->OnCommand(r.nId, 0);
+        if (cBaseWindow* pOwner = Owner()) GuardEvent([&] { pOwner->OnCommand(r.nId, 0); });
     });
     QObject::connect(pAction, &QAction::hovered, pAction, [this, nIndex] {
         sEntry& r = m_pImpl->aEntries[nIndex];
@@ -305,7 +306,7 @@ unsigned cMenu::Activate(unsigned nId)
     if (!p || !p->pAction->isEnabled()) return 0;
     cBaseWindow* pOwner = Owner();
     if (!pOwner) return 0;
-    pOwner->OnCommand(nId, 0);
+    GuardEvent([&] { pOwner->OnCommand(nId, 0); });
     return 1;
 }
 

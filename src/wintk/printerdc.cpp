@@ -12,6 +12,7 @@
 #include "wintk/alloc.h"
 #include "wintk/dcstate.h"
 #include "wintk/msgbox.h"
+#include "wintk/regularfile.h"
 #include "wintk/safefile.h"
 
 // Qt's PDF printer writes over its file in place and never reports a failed
@@ -169,8 +170,12 @@ unsigned cPrinterDC::EndPdf()
 void ReportPrintFailure(cBaseWindow* pOwner, const cPrinterDC& rDC)
 {
     if (rDC.OutputFile()[0]) {
-        MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "Could not write the file:\n %s\n\n%s",
-                    rDC.OutputFile(), std::strerror(rDC.OutputError() ? rDC.OutputError() : EIO));
+        if (const char* szKind = NonRegularKind(rDC.OutputFile()))
+            MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "Could not write the file:\n %s\n\nIt is %s, not a file.",
+                        rDC.OutputFile(), szKind);
+        else
+            MessageBoxF(pOwner, nullptr, MB_OK | MB_ICONSTOP, "Could not write the file:\n %s\n\n%s",
+                        rDC.OutputFile(), std::strerror(rDC.OutputError() ? rDC.OutputError() : EIO));
         return;
     }
     QByteArray aName = rDC.Printer() ? rDC.Printer()->printerName().toUtf8() : QByteArray();

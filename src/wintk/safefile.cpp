@@ -34,6 +34,41 @@ void SyncFolderOf(const char* szPath)
     std::free(szFolder);
 }
 
+// The path a chain of links ends in when its last target is missing. 0
+// when the chain is broken otherwise (a loop, an unreadable link).
+unsigned ResolveDanglingLink(const char* szPath, char szOut[PATH_MAX])
+{
+    char szCur[PATH_MAX];
+    if (std::strlen(szPath) >= sizeof szCur) return 0;
+    std::strcpy(szCur, szPath);
+    for (int nHops = 0; nHops < 40; ++nHops) {
+        struct stat st;
+        if (lstat(szCur, &st) != 0) {
+            if (errno != ENOENT) return 0;
+            std::strcpy(szOut, szCur);
+            return 1;
+        }
+        if (!S_ISLNK(st.st_mode)) return 0;   // it exists after all: realpath's case
+        char szLink[PATH_MAX];
+        ssize_t n = readlink(szCur, szLink, sizeof szLink - 1);
+        if (n <= 0) return 0;
+        szLink[n] = '\0';
+        char szNext[PATH_MAX];
+        const char* pSlash = std::strrchr(szCur, '/');
+        if (szLink[0] == '/' || !pSlash) {
+            std::strcpy(szNext, szLink);
+        } else {
+            // Relative to the folder holding the link.
+            const std::size_t nDir = (std::size_t)(pSlash - szCur) + 1;
+            if (nDir + (std::size_t)n >= sizeof szNext) return 0;
+            std::memcpy(szNext, szCur, nDir);
+            std::memcpy(szNext + nDir, szLink, (std::size_t)n + 1);
+        }
+        std::strcpy(szCur, szNext);
+    }
+    return 0;
+}
+
 }  // namespace
 
 cSafeFile::~cSafeFile()
@@ -50,20 +85,24 @@ unsigned cSafeFile::Open(const char* szPath, unsigned bBinary)
     }
     const char* szMode = bBinary ? "wb" : "w";
 
-    // Replace the file a symbolic link names, not the link.
+    // Replace the file a symbolic link names, not the link; a link whose
+    // file does not exist yet names the file to create.
     char szReal[PATH_MAX];
     const char* szTarget = szPath;
     struct stat st;
     unsigned bExists = 0;
     if (lstat(szPath, &st) == 0) {
-        if (S_ISLNK(st.st_mode) && realpath(szPath, szReal)) szTarget = szReal;
+        if (S_ISLNK(st.st_mode)) {
+            if (realpath(szPath, szReal) || ResolveDanglingLink(szPath, szReal)) szTarget = szReal;
+        }
         bExists = stat(szTarget, &st) == 0;
     }
 
+    // A pipe or a device would block the write or swallow it, and renaming
+    // over one would put a file in its place: only files are written.
     if (bExists && !S_ISREG(st.st_mode)) {
-        m_pFile = std::fopen(szTarget, szMode);
-        m_bFailed = 0;
-        return m_pFile != nullptr;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return 0;
     }
 
     m_szTarget = CopyText(szTarget);

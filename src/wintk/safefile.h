@@ -3,11 +3,11 @@
 // the close and only then renames it over the target. Until Commit succeeds
 // the target (and any earlier file of that name) is untouched, and a failed
 // or abandoned file removes its temporary. Links are followed, so the file
-// a link names is replaced and the link survives; the target's permissions
-// are kept.
+// a link names is replaced and the link survives, also when that file does
+// not exist yet; the target's permissions are kept.
 //
-// A target that exists but is no regular file (a device, a pipe) cannot be
-// replaced by renaming and is written directly.
+// A target that exists but is no regular file (a device, a pipe, a folder)
+// is refused: Open fails with EINVAL (EISDIR for a folder).
 //
 // Plain POSIX: the program and image writers use it without the toolkit's
 // window side.

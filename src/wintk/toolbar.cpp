@@ -1,4 +1,5 @@
 #include "wintk/toolbar.h"
+#include "wintk/eventguard.h"
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -89,7 +90,7 @@ static unsigned AddButtons(cToolBar& rBar, sToolImpl& t, const sTbButton* aButto
                 pButton->setIcon(QIcon(QPixmap::fromImage(t.aImages[(std::size_t)aButtons[i].nBitmap])));
             const unsigned nCommand = aButtons[i].nCommand;
             QObject::connect(pButton, &QToolButton::clicked, pButton, [&rBar, nCommand] {
-                if (rBar.m_pParent) rBar.m_pParent->OnCommand(nCommand, 0);
+                if (rBar.m_pParent) GuardEvent([&] { rBar.m_pParent->OnCommand(nCommand, 0); });
             });
             b.pWidget = pButton;
         }

@@ -13,6 +13,11 @@
 #include <unistd.h>
 #include <vector>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "graph/graph_image.h"
 #include "graph/graph_print.h"
@@ -134,7 +139,8 @@ protected:
                  AnswerMessages();
                  return m_pCalc->SaveProgram();
              },
-             [](const std::string& s) { return ReadFileText(s) == ProgramText(); }},
+             // Trailing R/S lines are the rest of memory and are not saved.
+             [](const std::string& s) { return ReadFileText(s) + "R/S\n" == ProgramText(); }},
             {"data save", "data.txt",
              [this](const std::string& s) {
                  std::snprintf(m_pKurvo->m_szFileName, sizeof m_pKurvo->m_szFileName, "%s", s.c_str());
@@ -319,11 +325,20 @@ public:
     ~cCancelMemoryBox() override { SetPlatform(&m_rNext); }
     unsigned m_nAsked = 0;
 
+    // Set: every other box is answered OK here and its text kept, for a
+    // test that cannot know the order in which boxes and dialogs come.
+    bool m_bAnswerAll = false;
+    std::vector<std::string> m_aTexts;
+
     int MessageBox(cBaseWindow* pOwner, const char* szText, const char* szCaption, unsigned nType) override
     {
         if (szText && std::string(szText) == g_szNoMemoryText) {
             ++m_nAsked;
             return IDCANCEL;
+        }
+        if (m_bAnswerAll) {
+            m_aTexts.push_back(szText ? szText : "");
+            return IDOK;
         }
         return m_rNext.MessageBox(pOwner, szText, szCaption, nType);
     }
@@ -390,6 +405,267 @@ TEST_F(FaultMatrix, CancelOnTheMemoryBoxWhilePrintingKeepsTheEarlierPdf)
             ASSERT_LT(nSkip, 200u);
         }
     }
+}
+
+
+// Ends the test binary (and so the test) when a writer blocks.
+class cHangGuard {
+public:
+    explicit cHangGuard(unsigned nSeconds) { alarm(nSeconds); }
+    ~cHangGuard() { alarm(0); }
+};
+
+// A pipe, a device and a folder where a file is to be saved: every writer
+// refuses at once (a pipe without a reader would block it for good),
+// names the path and what it is, and leaves the thing as it was.
+TEST_F(FaultMatrix, NoWriterWritesIntoAPipeADeviceOrAFolder)
+{
+    struct sKind {
+        const char* szName;
+        const char* szKind;
+    };
+    const sKind aKinds[] = {{"pipe", "a named pipe (FIFO)"}, {"device", "a device"}, {"folder", "a folder"}};
+    int nCell = 0;
+    for (const sWriter& w : Writers()) {
+        for (const sKind& k : aKinds) {
+            SCOPED_TRACE(std::string(w.szName) + " into " + k.szName);
+            const fs::path dir = m_Root / ("kind" + std::to_string(++nCell));
+            fs::create_directories(dir);
+            const fs::path target = dir / w.szFile;
+            if (std::strcmp(k.szName, "pipe") == 0) {
+                ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+            } else if (std::strcmp(k.szName, "device") == 0) {
+                fs::create_symlink("/dev/null", target);   // followed as a link to a file would be
+            } else {
+                fs::create_directory(target);
+            }
+            if (w.bTrace) fs::current_path(dir);
+            m_Platform.ClearCalls();
+            unsigned bResult;
+            {
+                cHangGuard guard(20);
+                bResult = w.fnWrite(target.string());
+            }
+            fs::current_path(m_OldDir);
+            m_Platform.DropAnswers();
+            ResetQuit();
+            if (w.bResultTells) {
+                EXPECT_EQ(bResult, 0u);
+            }
+            const std::string sTold = w.bTrace ? std::string(w.szFile) : target.string();
+            const std::vector<std::string> aMessages = m_Platform.Messages();
+            const bool bTold = std::any_of(aMessages.begin(), aMessages.end(), [&](const std::string& sText) {
+                return sText.find(sTold) != std::string::npos &&
+                       sText.find(std::string("It is ") + k.szKind + ", not a file.") != std::string::npos;
+            });
+            EXPECT_TRUE(bTold) << (aMessages.empty() ? "no message" : aMessages.front());
+            std::error_code ec;
+            const fs::file_status st = fs::symlink_status(target, ec);
+            if (std::strcmp(k.szName, "pipe") == 0) {
+                EXPECT_EQ(st.type(), fs::file_type::fifo);
+            } else if (std::strcmp(k.szName, "device") == 0) {
+                EXPECT_EQ(st.type(), fs::file_type::symlink);
+            } else {
+                EXPECT_EQ(st.type(), fs::file_type::directory);
+                EXPECT_TRUE(fs::is_empty(target));
+            }
+            // Nothing beside it either (the trace's backup has nothing to keep).
+            std::vector<std::string> aNames;
+            for (const auto& e : fs::directory_iterator(dir)) aNames.push_back(e.path().filename());
+            EXPECT_EQ(aNames, std::vector<std::string>{w.szFile});
+        }
+    }
+}
+
+// A link whose file does not exist yet is saved through: the file it
+// names is made, whole, and the link stays a link. Relative and absolute
+// targets, and a chain of two links.
+TEST_F(FaultMatrix, EveryWriterSavesThroughADanglingLink)
+{
+    struct sLink {
+        const char* szName;
+        unsigned nHops;
+        bool bAbsolute;
+    };
+    const sLink aLinks[] = {{"relative", 1, false}, {"absolute", 1, true}, {"chain", 2, false}};
+    int nCell = 0;
+    for (const sWriter& w : Writers()) {
+        for (const sLink& l : aLinks) {
+            SCOPED_TRACE(std::string(w.szName) + " through a " + l.szName + " link");
+            const fs::path dir = m_Root / ("link" + std::to_string(++nCell));
+            fs::create_directories(dir / "real");
+            const fs::path link = dir / w.szFile;
+            const fs::path real = dir / "real" / ("made_" + std::string(w.szFile));
+            if (l.nHops == 2) {
+                fs::create_symlink("middle.lnk", link);
+                fs::create_symlink(fs::path("real") / real.filename(), dir / "middle.lnk");
+            } else {
+                fs::create_symlink(l.bAbsolute ? real : fs::path("real") / real.filename(), link);
+            }
+            if (w.bTrace) fs::current_path(dir);
+            m_Platform.ClearCalls();
+            unsigned bResult;
+            {
+                cHangGuard guard(20);
+                bResult = w.fnWrite(link.string());
+            }
+            fs::current_path(m_OldDir);
+            m_Platform.DropAnswers();
+            ResetQuit();
+            EXPECT_TRUE(m_Platform.Messages().empty()) << m_Platform.Messages().front();
+            if (w.bResultTells) {
+                EXPECT_EQ(bResult, 1u);
+            }
+            EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real))) << "the file the link names was not made";
+            EXPECT_TRUE(w.fnComplete(real.string())) << "the file the link names is not whole: "
+                                                      << ReadFileText(real).substr(0, 200);
+        }
+    }
+}
+
+// The graph's Open of a path that is no file says what it is.
+TEST_F(FaultMatrix, DataOpenTellsWhatThePathIs)
+{
+    const fs::path fifo = m_Root / "data.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    m_Platform.ClearCalls();
+    m_Platform.AnswerFileDialog(fifo.string());
+    m_Platform.AnswerMessageBox(IDOK);
+    unsigned bOpened;
+    {
+        cHangGuard guard(20);
+        bOpened = m_pKurvo->OpenGraph();
+    }
+    EXPECT_EQ(bOpened, 0u);
+    EXPECT_EQ(m_Platform.Messages(),
+              std::vector<std::string>{"Could not read the file:\n " + fifo.string() +
+                                       "\n\nIt is a named pipe (FIFO), not a file."});
+    // The graph shown before stays.
+    EXPECT_EQ(m_pKurvo->m_pBox->DataSetCount(), 2u);
+}
+
+// Whether a picture shows both data curves (the legend is off, so only the
+// curves bring their colours).
+bool ShowsBothCurves(const QImage& img)
+{
+    bool bRed = false, bBlue = false;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 80 && c.blue() < 80) bRed = true;
+            if (c.blue() > 150 && c.green() < 80 && c.red() < 80) bBlue = true;
+        }
+    return bRed && bBlue;
+}
+
+// Cancel on the memory box at each allocation of an image export: the
+// export either writes the whole picture, both curves in it, or writes
+// nothing, keeps the earlier file and says why. The data curves' own
+// allocation is among them and must end in the "not enough memory" text.
+TEST_F(FaultMatrix, AnImageThatCouldNotBeDrawnIsNotWritten)
+{
+    cKurvoBox* pBox = m_pKurvo->m_pBox;
+    pBox->m_bLegend = 0;
+    struct sKind {
+        const char* szName;
+        const char* szFile;
+        unsigned (*pfnCreate)(cKurvoBox*);
+    };
+    const sKind aKinds[] = {{"BMP", "graph.bmp", CreateBmpFile},
+                            {"GIF", "graph.gif", CreateGifFile},
+                            {"PNG", "graph.png", CreatePngFile},
+                            {"SVG", "graph.svg", CreateSvgFile}};
+    const std::string sNoMemory = "not enough memory to draw the graph";
+    for (const sKind& k : aKinds) {
+        const fs::path dir = m_Root / k.szName;
+        unsigned nToldNoMemory = 0;
+        for (unsigned nSkip = 0;; ++nSkip) {
+            SCOPED_TRACE(std::string(k.szName) + ", allocation " + std::to_string(nSkip));
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            const fs::path target = dir / k.szFile;
+            WriteFileText(target, g_szEarlier);
+            m_Platform.ClearCalls();
+            bool bReached = false;
+            std::vector<std::string> aMessages;
+            {
+                cCancelMemoryBox cancel;
+                cancel.m_bAnswerAll = true;
+                m_Platform.AnswerFileDialog(target.string());
+                SetAllocFailuresAfter(nSkip, 1);
+                k.pfnCreate(pBox);
+                bReached = AllocFailuresLeft() == 0;
+                aMessages = cancel.m_aTexts;
+            }
+            SetAllocFailures(0);
+            m_Platform.DropAnswers();
+            ResetQuit();
+            const std::string sNow = ReadFileText(target);
+            if (aMessages.empty()) {
+                // Reported as written: the whole picture, curves and all.
+                if (std::strcmp(k.szName, "SVG") == 0) {
+                    EXPECT_NE(sNow.find("#c80000"), std::string::npos) << "the first curve is missing";
+                    EXPECT_NE(sNow.find("#0000c8"), std::string::npos) << "the second curve is missing";
+                } else {
+                    QImage img;
+                    ASSERT_TRUE(img.load(QString::fromStdString(target.string())));
+                    EXPECT_TRUE(ShowsBothCurves(img)) << "written without its data curves";
+                }
+            } else {
+                EXPECT_EQ(sNow, g_szEarlier) << "the earlier file was replaced";
+                for (const std::string& sText : aMessages)
+                    if (sText.find(sNoMemory) != std::string::npos) ++nToldNoMemory;
+            }
+            std::vector<std::string> aNames;
+            for (const auto& e : fs::directory_iterator(dir)) aNames.push_back(e.path().filename());
+            EXPECT_EQ(aNames, std::vector<std::string>{k.szFile}) << "a partial file was left";
+            if (!bReached) break;   // past the export's last allocation
+            ASSERT_LT(nSkip, 200u);
+        }
+        EXPECT_GT(nToldNoMemory, 0u) << k.szName << ": the curves' allocation was never refused";
+    }
+}
+
+// The same for printing the graph to a file: a page whose curves could not
+// be drawn is not printed.
+TEST_F(FaultMatrix, AGraphThatCouldNotBeDrawnIsNotPrinted)
+{
+    const fs::path dir = m_Root / "print";
+    unsigned nToldNoMemory = 0;
+    for (unsigned nSkip = 0;; ++nSkip) {
+        SCOPED_TRACE("allocation " + std::to_string(nSkip));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path target = dir / "graph.pdf";
+        WriteFileText(target, g_szEarlier);
+        m_Platform.ClearCalls();
+        bool bReached = false;
+        unsigned bPrinted;
+        std::vector<std::string> aMessages;
+        {
+            cCancelMemoryBox cancel;
+            cancel.m_bAnswerAll = true;
+            m_Platform.AnswerPrintDialog(target.string());
+            SetAllocFailuresAfter(nSkip, 1);
+            bPrinted = PrintGraph(m_pKurvo->m_pBox);
+            bReached = AllocFailuresLeft() == 0;
+            aMessages = cancel.m_aTexts;
+        }
+        SetAllocFailures(0);
+        m_Platform.DropAnswers();
+        ResetQuit();
+        for (const std::string& sText : aMessages)
+            if (sText == "Could not write the file:\n " + target.string() +
+                             "\n\nThere was not enough memory to draw the graph;\nthe file was left as it was.")
+                ++nToldNoMemory;
+        if (!bPrinted) {
+            EXPECT_EQ(ReadFileText(target), g_szEarlier);
+        }
+        if (!bReached) break;
+        ASSERT_LT(nSkip, 200u);
+    }
+    EXPECT_GT(nToldNoMemory, 0u) << "the curves' allocation was never refused, or not told";
 }
 
 }  // namespace

@@ -162,11 +162,11 @@ TEST_F(DbgFile, TheFallbackIsToldOnceASession)
     cScriptedPlatform platform;
     platform.AnswerMessageBox(IDOK);
     setenv("TMPDIR", m_Dir.c_str(), 1);
-    cDbgFile::s_bFallbackSaid = 0;
+    std::string sSaid;
     for (int nRun = 0; nRun < 3; nRun++) {
         cDbgFile dbg((m_Dir / "no_such_dir" / "tracelog.txt").c_str(), 1);
         dbg.printf("run %d\n", nRun);
-        dbg.ReportTrouble(nullptr);
+        dbg.ReportTrouble(nullptr, &sSaid);
     }
     const auto aBoxes = platform.Calls("MessageBox");
     ASSERT_EQ(aBoxes.size(), 1u);

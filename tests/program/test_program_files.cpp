@@ -378,7 +378,7 @@ TEST_F(ProgramFile, TheListingLimitKeepsRoomForKeyingEveryLineAnew)
 class ProgramSaveFailure : public cProgramFixture {
 protected:
     // pFault, when given, is armed for the save only.
-    void ExpectSaveFails(const fs::path& file, cFaultyFolder* pFault = nullptr)
+    void ExpectSaveFails(const fs::path& file, cFaultyFolder* pFault = nullptr, const std::string& sReason = "")
     {
         m_Platform.AnswerMessageBox(IDOK);
         std::snprintf(m_pCalc->m_szFileName, sizeof m_pCalc->m_szFileName, "%s", file.c_str());
@@ -390,7 +390,7 @@ protected:
         if (pFault) pFault->Disarm();
         EXPECT_EQ(bSaved, 0u);
         EXPECT_EQ(m_Platform.Messages(),
-                  std::vector<std::string>{"Could not write the file:\n " + file.string()});
+                  std::vector<std::string>{"Could not write the file:\n " + file.string() + sReason});
         EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType & MB_ICONMASK, (unsigned)MB_ICONSTOP);
         EXPECT_EQ(m_pCalc->m_bModified, 1u);
         EXPECT_STREQ(m_pCalc->m_szFileName, file.c_str());
@@ -404,11 +404,12 @@ protected:
     }
 };
 
+// A device is no file to save into: refused before anything is written.
 TEST_F(ProgramSaveFailure, DevFullReportsTheFailure)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     Load("LBL 1\n");
-    ExpectSaveFails("/dev/full");
+    ExpectSaveFails("/dev/full", nullptr, "\n\nIt is a device, not a file.");
 }
 
 TEST_F(ProgramSaveFailure, FullFileSystemLeavesThePreviousFile)

@@ -1,5 +1,6 @@
 // The trace a traced run writes: header, column heading, one fixed-width
 // line per executed line, and the previous run kept as the older copy.
+#include <cstring>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <regex>
@@ -108,18 +109,24 @@ std::string LongProgram()
 
 TEST_F(ProgramTrace, ALineThatCannotBeWrittenIsToldOnceAfterTheRun)
 {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    std::filesystem::create_symlink("/dev/full", m_Dir / "tracelog.txt");
     Load(LongProgram());
     m_pCalc->m_nCurLine = 0;
     m_Platform.AnswerMessageBox(IDOK);
+    // A file that cannot grow past 2 KB, as on a full disk (a device in the
+    // trace's place is refused before the run, see test_hostile_inputs).
+    unsigned bRan = 0;
+    {
+        cFileSizeCap cap(2048);
+        ASSERT_TRUE(cap.Ok());
+        bRan = Run("R/S");
+    }
     // The run itself goes to its end.
-    ASSERT_EQ(Run("R/S"), 1u);
+    ASSERT_EQ(bRan, 1u);
     EXPECT_EQ(m_pCalc->m_nCurLine, 92u);
     ASSERT_EQ(m_Platform.Messages().size(), 1u);
     EXPECT_EQ(m_Platform.Messages()[0],
-              "The trace is incomplete: not every line could be written to\n tracelog.txt\n\n"
-              "No space left on device");
+              "The trace is incomplete: not every line could be written to\n tracelog.txt\n\n" +
+                  std::string(std::strerror(EFBIG)));
     EXPECT_EQ(m_Platform.Calls("MessageBox")[0].pOwner, m_pCalc);
 }
 
