@@ -22,6 +22,7 @@
 #include "program/settings_file.h"
 #include "program/sourceline.h"
 #include "wintk/msgbox.h"
+#include "wintk/regularfile.h"
 #include "wintk/safefile.h"
 #include "wintk/textcopy.h"
 
@@ -63,21 +64,22 @@ unsigned MakeFolders(const std::string& sFolder)
 // stops one byte past the limit, which is enough to call the file too long.
 unsigned ReadWhole(const std::string& sPath, std::string& sData, std::size_t nLimit = MAX_STATE_BYTES)
 {
-    struct stat st;
-    if (stat(sPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return 0;
-    }
-    std::FILE* fp = std::fopen(sPath.c_str(), "rb");
-    if (!fp) return 0;
+    // A pipe or a device put in the file's place would hold up the start.
+    const int fd = OpenRegularFile(sPath.c_str());
+    if (fd < 0) return 0;
     sData.clear();
     char aBuffer[16384];
-    std::size_t n;
-    while (sData.size() <= nLimit && (n = std::fread(aBuffer, 1, sizeof aBuffer, fp)) > 0)
-        sData.append(aBuffer, n);
-    unsigned bOk = !std::ferror(fp);
+    ssize_t n = 0;
+    while (sData.size() <= nLimit && (n = read(fd, aBuffer, sizeof aBuffer)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        sData.append(aBuffer, (std::size_t)n);
+    }
+    const unsigned bOk = n >= 0;
     if (!bOk) errno = EIO;
-    std::fclose(fp);
+    close(fd);
     return bOk;
 }
 
@@ -322,7 +324,8 @@ void cVantel::RestoreMemory()
     sCalcState st;
     if (!ReadWhole(sPath, sData)) {
         if (errno == ENOENT) return;   // first start: the start state
-        sWhy = errno == EISDIR ? "it is a folder, not a file" : std::strerror(errno);
+        const char* szKind = NonRegularKind(sPath.c_str());
+        sWhy = szKind ? std::string("it is ") + szKind + ", not a file" : std::strerror(errno);
     } else if (ReadStateText(sData.data(), sData.size(), st, sWhy)) {
         if (ApplyState(st)) {
             // The undo history that goes with it; a damaged one is set aside

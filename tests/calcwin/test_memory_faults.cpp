@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "calcwin/calc_menu.h"
@@ -285,6 +286,19 @@ TEST_F(MemoryFaults, OddFilesAreReadOrSetAsideWithTheRightReason)
         << m_Platform.Messages()[0];
     EXPECT_EQ(bShownAtTheBox, 1u);
     EXPECT_TRUE(fs::is_directory(MemoryFile() + ".bad.2"));
+
+    // A named pipe in its place would hold the start up for good: it is not
+    // opened, only named and set aside.
+    m_Platform.ClearCalls();
+    ASSERT_EQ(mkfifo(MemoryFile().c_str(), 0600), 0);
+    m_Platform.AnswerMessageBox(IDOK);
+    alarm(20);
+    Start();
+    alarm(0);
+    ASSERT_EQ(m_Platform.Messages().size(), 1u);
+    EXPECT_NE(m_Platform.Messages()[0].find("(it is a named pipe (FIFO), not a file)"), std::string::npos)
+        << m_Platform.Messages()[0];
+    EXPECT_EQ(fs::status(MemoryFile() + ".bad.3").type(), fs::file_type::fifo);
 }
 
 TEST_F(MemoryFaults, ASaveKilledHalfwayLeavesNothingBehindAtTheNextStart)
