@@ -82,6 +82,11 @@ cat >"$work/session.sh" <<'SH'
 sleep 0.5
 exec /usr/bin/python3 "$@"
 SH
+# Under the sanitizers, the Wayland client library's and Qt's Wayland
+# plugin's buffers still held at exit would print a leak report; this test
+# is about what the program itself prints, and the X11 runs keep the leak
+# check for the program's own code.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 timeout 120 dbus-run-session -- bash "$work/session.sh" "$work/check.py" "$bin" "$work/vantel.err" 2>"$work/session.log"
 rc=$?
 [ $rc -eq 0 ] || { echo "7 ENTER 3 x under Wayland did not show 21.00" >&2; grep -v "^dbus-daemon" "$work/session.log" >&2; }
