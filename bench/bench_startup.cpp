@@ -86,7 +86,9 @@ struct sXServer {
             kill(nPid, SIGTERM);
             waitpid(nPid, nullptr, 0);
         }
-        if (!sRuntimeDir.empty()) std::system(("rm -rf '" + sRuntimeDir + "'").c_str());
+        if (!sRuntimeDir.empty() && std::system(("rm -rf '" + sRuntimeDir + "'").c_str()) != 0) {
+            // a leftover folder in /tmp is no benchmark result
+        }
     }
 };
 

@@ -317,7 +317,7 @@ QRect DeviceRect(int x, int y, int nWidth, int nHeight, double dScale)
 
 QImage RenderFace(double dScale, unsigned bWithKeys)
 {
-    QImage img((int)std::ceil(KEYPAD_WIDTH * dScale - 1e-9), (int)std::ceil(KEYPAD_HEIGHT * dScale - 1e-9),
+    QImage img((int)std::ceil((double)KEYPAD_WIDTH * dScale - 1e-9), (int)std::ceil((double)KEYPAD_HEIGHT * dScale - 1e-9),
                QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::black);
     QPainter p(&img);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
 
@@ -26,11 +25,6 @@ int WindowHeightOf(cBaseWindow* p)
     if (!p) return 0;
     sRect rc = p->WindowRect();
     return rc.bottom - rc.top;
-}
-
-int ScrollBarWidth(QWidget* pClient)
-{
-    return pClient ? pClient->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pClient) : 16;
 }
 
 // Zooms are whole per cents: the pictures drawn for them are few, and a
@@ -86,7 +80,7 @@ void cVantel::Layout(int nWidth, int nHeight)
     // The zoom the window was fitted to holds while the room is that size
     // (to the rounding of a pixel or two); a room made larger zooms the keypad.
     const double z = m_dLayoutZoom;
-    if (z > 0 && z <= dZoom && dZoom < z + 2.0 / KEYPAD_HEIGHT)
+    if (z > 0 && z <= dZoom && dZoom < z + 2.0 / (double)KEYPAD_HEIGHT)
         dZoom = z;
     dZoom = WholePercent(std::max(dZoom, 0.25));
     int nPadWidth = std::min(PadWidthAt(dZoom), w);

@@ -207,7 +207,9 @@ TEST_F(Display, FourRowLayoutDrawsFourRows)
         EXPECT_TRUE(shown == AsDrawn(m_pCalc->m_hSmallFont, r.szText, 140, 12)) << r.szText;
         // The row's own text, not another row's.
         for (const auto& other : aRows)
-            if (other.y != r.y) EXPECT_FALSE(shown == AsDrawn(m_pCalc->m_hSmallFont, other.szText, 140, 12));
+            if (other.y != r.y) {
+                EXPECT_FALSE(shown == AsDrawn(m_pCalc->m_hSmallFont, other.szText, 140, 12));
+            }
     }
     Release(SW_STACK);
 }

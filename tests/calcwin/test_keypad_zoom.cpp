@@ -44,7 +44,7 @@ void ZoomTo(cVantel* pCalc, double dZoom)
 {
     const int nBars = pCalc->m_pToolBar->m_hWnd->height() + pCalc->m_pStatusBar->m_hWnd->height();
     pCalc->m_hWnd->window()->setMinimumSize(0, 0);
-    pCalc->SetClientSize((int)std::floor(KEYPAD_WIDTH * dZoom + 1e-6), (int)std::floor(KEYPAD_HEIGHT * dZoom + 1e-6) + nBars);
+    pCalc->SetClientSize((int)std::floor((double)KEYPAD_WIDTH * dZoom + 1e-6), (int)std::floor((double)KEYPAD_HEIGHT * dZoom + 1e-6) + nBars);
     // The frame lays out its client on a posted request.
     for (int i = 0; i < 3; i++) QApplication::processEvents();
     ASSERT_DOUBLE_EQ(pCalc->m_pKeypad->Zoom(), dZoom);
@@ -67,7 +67,7 @@ TEST_F(KeypadZoom, KeyWithItsLegendsIsTheArtDrawnAtThatScaleNotTheOnePictureResa
             EXPECT_EQ(Differing(shown, one.copy(rc)), 0);
             continue;
         }
-        const QSize sz((int)std::ceil(KEYPAD_WIDTH * dScale), (int)std::ceil(KEYPAD_HEIGHT * dScale));
+        const QSize sz((int)std::ceil((double)KEYPAD_WIDTH * dScale), (int)std::ceil((double)KEYPAD_HEIGHT * dScale));
         for (Qt::TransformationMode m : {Qt::FastTransformation, Qt::SmoothTransformation}) {
             const QImage resampled = one.scaled(sz, Qt::IgnoreAspectRatio, m).copy(rc);
             EXPECT_GT(Differing(shown, resampled), rc.width() * rc.height() / 10);
@@ -139,7 +139,9 @@ TEST_P(ZoomMenu, SetsTheKeypadAndTheWindowAndIsKept)
     QApplication::processEvents();
     EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(c.nCommand), 1u);
     for (unsigned nId : {CMD_ZOOM_100, CMD_ZOOM_125, CMD_ZOOM_150, CMD_ZOOM_200, CMD_ZOOM_FIT})
-        if (nId != c.nCommand) EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(nId), 0u) << nId;
+        if (nId != c.nCommand) {
+            EXPECT_EQ(m_pCalc->GetMenu()->IsChecked(nId), 0u) << nId;
+        }
     // The choice, or as much of it as the screen's free area holds.
     const double dZoom = m_pCalc->m_pKeypad->Zoom();
     QWidget* pFrame = m_pCalc->m_hWnd->window();
@@ -148,11 +150,11 @@ TEST_P(ZoomMenu, SetsTheKeypadAndTheWindowAndIsKept)
     EXPECT_LE(dZoom, c.dZoom);
     if (dZoom < c.dZoom) {
         const int nChrome = pFrame->frameGeometry().height() - m_pCalc->m_pKeypad->m_hWnd->height();
-        EXPECT_GT(KEYPAD_HEIGHT * (dZoom + 0.02) + nChrome, nRoom) << "zoomed down further than the screen needs";
+        EXPECT_GT((double)KEYPAD_HEIGHT * (dZoom + 0.02) + nChrome, nRoom) << "zoomed down further than the screen needs";
     } else {
         EXPECT_DOUBLE_EQ(dZoom, c.dZoom);
     }
-    EXPECT_EQ(m_pCalc->m_pKeypad->m_hWnd->width(), (int)std::floor(KEYPAD_WIDTH * dZoom + 1e-6));
+    EXPECT_EQ(m_pCalc->m_pKeypad->m_hWnd->width(), (int)std::floor((double)KEYPAD_WIDTH * dZoom + 1e-6));
     EXPECT_EQ(m_pCalc->ClientWidth(), m_pCalc->m_pKeypad->m_hWnd->width());
     // The next window starts with the choice.
     cVantel other;

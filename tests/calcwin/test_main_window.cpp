@@ -84,9 +84,10 @@ TEST_F(MainWindow, MenuItemsShowShortcutsThatRunThemAndAnAccessKey)
             const int nAmp = sText.indexOf('&');
             EXPECT_TRUE(nAmp >= 0 && nAmp + 1 < sText.size() && sText[nAmp + 1] != '\t')
                 << sText.toStdString() << " has no access key";
-            if (nAmp >= 0 && nAmp + 1 < sText.size())
+            if (nAmp >= 0 && nAmp + 1 < sText.size()) {
                 EXPECT_TRUE(aAccessKeys.insert(sText[nAmp + 1].toLower()).second)
                     << sText.toStdString() << " shares its access key with another item";
+            }
             const int nTab = sText.indexOf('\t');
             if (nTab < 0) continue;
             unsigned nKey = 0, nMods = 0;
@@ -322,8 +323,8 @@ TEST_F(MainWindow, KeypadTallerThanTheRoomZoomsDownWhole)
     // The whole picture, nameplates included, between the bars.
     EXPECT_EQ(pPad->geometry().top(), nTop);
     EXPECT_LE(pPad->geometry().bottom() + 1, nBottom);
-    EXPECT_NEAR(m_pCalc->m_pKeypad->Zoom(), 400.0 / KEYPAD_HEIGHT, 0.01);
-    EXPECT_EQ(pPad->height(), (int)(KEYPAD_HEIGHT * m_pCalc->m_pKeypad->Zoom() + 1e-6));
+    EXPECT_NEAR(m_pCalc->m_pKeypad->Zoom(), 400.0 / (double)KEYPAD_HEIGHT, 0.01);
+    EXPECT_EQ(pPad->height(), (int)((double)KEYPAD_HEIGHT * m_pCalc->m_pKeypad->Zoom() + 1e-6));
     // The keypad keeps its keys: a click on a zoomed key keys it.
     ClickKey(K_9);
     EXPECT_DOUBLE_EQ(m_pCalc->m_dX, 9);

@@ -95,9 +95,13 @@ TEST(GraphAxes, AutoRangeKeepsTheSpanOfDataThatThreeDigitsWouldCollapse)
         }
         const double dSpan = (double)c.fMax - c.fMin;
         const double dKept = std::min((double)fHigh, (double)c.fMax) - std::max((double)fLow, (double)c.fMin);
-        if (dSpan > 0) EXPECT_GE(dKept, 0.99 * dSpan);
+        if (dSpan > 0) {
+            EXPECT_GE(dKept, 0.99 * dSpan);
+        }
         // Where more digits were needed, no more than it takes.
-        if (c.fExpMin == 0 && c.fExpMax == 0 && dSpan < 1e30) EXPECT_LE((double)fHigh - fLow, 3 * dSpan);
+        if (c.fExpMin == 0 && c.fExpMax == 0 && dSpan < 1e30) {
+            EXPECT_LE((double)fHigh - fLow, 3 * dSpan);
+        }
     }
     // One value where 1 is lost in the float's precision still gets a range.
     float fLow = 0, fHigh = 0;

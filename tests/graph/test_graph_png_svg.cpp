@@ -304,7 +304,9 @@ TEST_F(GraphPngSvg, ANameWithAnotherPicturesExtensionAsksWhichToWrite)
         m_Platform.ClearCalls();
         Export(c.nCommand, 200, 150, m_Dir.Path(c.szTyped), c.nAnswer);
         ASSERT_EQ(m_Platform.Messages().size(), c.nAnswer ? 1u : 0u);
-        if (c.nAnswer) EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_YESNOCANCEL | MB_ICONQUESTION));
+        if (c.nAnswer) {
+            EXPECT_EQ(m_Platform.Calls("MessageBox")[0].nType, (unsigned)(MB_YESNOCANCEL | MB_ICONQUESTION));
+        }
         if (!c.szWritten) {
             EXPECT_FALSE(std::filesystem::exists(m_Dir.Path(c.szTyped)));
             continue;

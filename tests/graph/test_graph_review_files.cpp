@@ -114,7 +114,8 @@ sReference GnuplotStats(const cScratchDir& rDir, unsigned nCol)
                                            "STATS_max_y";
     WriteFileText(rDir.Path("stats.gp"), sScript + "\n");
     std::remove(sOut.c_str());
-    std::system(("gnuplot '" + rDir.Path("stats.gp") + "' >/dev/null 2>&1").c_str());
+    // A gnuplot that fails leaves no figures, which the caller checks.
+    if (std::system(("gnuplot '" + rDir.Path("stats.gp") + "' >/dev/null 2>&1").c_str()) != 0) return r;
     std::istringstream in(ReadFileText(sOut));
     if (in >> r.nPoints >> r.dMinX >> r.dMaxX >> r.dMinY >> r.dMaxY) r.bOk = true;
     return r;
@@ -270,7 +271,8 @@ TEST_P(ReviewFiles, OpensDrawsAndExportsWhatAReferencePlotterShows)
         sPlot += std::string(k > 1 ? ", " : "") + "'" + m_Dir.Path("rows.dat") + "' using 1:" + std::to_string(k + 1) +
                  " with linespoints lc rgb '#dc0000' pt 7 ps 0.5 notitle";
     WriteFileText(m_Dir.Path("plot.gp"), sPlot + "\n");
-    std::system(("gnuplot '" + m_Dir.Path("plot.gp") + "' >/dev/null 2>&1").c_str());
+    const int nGnuplot = std::system(("gnuplot '" + m_Dir.Path("plot.gp") + "' >/dev/null 2>&1").c_str());
+    (void)nGnuplot;   // its picture is looked for below
     int nReference = 0;
     if (std::filesystem::exists(sRefPng) && std::filesystem::file_size(sRefPng) > 0) {
         IMGTEST_DECODE_OR_SKIP(g, sRefPng, "rgb");

@@ -686,9 +686,12 @@ TEST(ManPage, NamesThePicturesAndEveryKey)
     cAccelTable* pAccel = CreateKurvoAccelerators();
     ASSERT_NE(pAccel, nullptr);
     for (unsigned c = 'A'; c <= 'Z'; ++c)
-        if (pAccel->Lookup(c, KMOD_CONTROL))
+        if (pAccel->Lookup(c, KMOD_CONTROL)) {
             EXPECT_NE(sPage.find(std::string("Ctrl+") + (char)c), std::string::npos) << "Ctrl+" << (char)c;
-    if (pAccel->Lookup(VK_F1, KMOD_NONE)) EXPECT_NE(sPage.find("F1"), std::string::npos);
+        }
+    if (pAccel->Lookup(VK_F1, KMOD_NONE)) {
+        EXPECT_NE(sPage.find("F1"), std::string::npos);
+    }
     delete pAccel;
     // The calculator's keyboard, as the keys' tips name it: letters and signs
     // set in bold, the named keys by name.

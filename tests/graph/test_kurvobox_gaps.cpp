@@ -75,8 +75,9 @@ TEST_F(KurvoBoxGaps, ANonFinitePointBreaksTheLineAndDrawsNoSpike)
         // Nothing reaches the top edge (where +inf and NaN would map) nor, but
         // for a Stoop's bars standing on it, the bottom edge.
         EXPECT_EQ(RedIn(m_Box.m_rcPlot.left, m_Box.m_rcPlot.right, nTop, m_Box.PixelY(5, nullptr) - 3), 0);
-        if (nType != GT_STOOP)
+        if (nType != GT_STOOP) {
             EXPECT_EQ(RedIn(m_Box.m_rcPlot.left, m_Box.m_rcPlot.right, m_Box.PixelY(2, nullptr) + 3, nBottom + 1), 0);
+        }
         // The finite points are drawn.
         for (float x : {0.0f, 1.0f, 3.0f, 5.0f, 7.0f, 8.0f}) {
             const int px = m_Box.PixelX(x);

@@ -32,7 +32,7 @@ protected:
         ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
         m_sDir = sTemplate;
     }
-    void TearDown() override { std::system(("rm -rf '" + m_sDir + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(m_sDir); }
 
     std::string Path(const char* szName) const { return m_sDir + "/" + szName; }
     std::string WriteText(const std::string& sText, const char* szName = "data.txt") const
