@@ -125,6 +125,9 @@ struct sStartTimes {
 // Starts the program and waits for a top-level window named szReady (any
 // window when empty) to be mapped and drawn into; a window named szDismiss
 // first gets Escape. Times in seconds; dDrawn stays negative on failure.
+// The welcome picture's title, which the benchmark dismisses.
+const char* const kWelcomeTitle = "Welcome to Vantel";
+
 sStartTimes TimeToWindow(const std::string& sProgram, const char* szDismiss, const char* szReady)
 {
     sStartTimes times;
@@ -237,7 +240,7 @@ void RunStartup(benchmark::State& state, const std::string& sProgram, const char
 
 void BM_StartupVantel(benchmark::State& state)
 {
-    RunStartup(state, OwnFolder() + "/vantel", "Welcome to Vantel", "Vantel");
+    RunStartup(state, OwnFolder() + "/vantel", kWelcomeTitle, "Vantel");
 }
 void BM_StartupGalculator(benchmark::State& state) { RunStartup(state, "/usr/bin/galculator", nullptr, ""); }
 BENCHMARK(BM_StartupVantel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -272,9 +275,9 @@ void BM_StartupBesideGalculator(benchmark::State& state)
         sStartTimes v, g;
         if (n++ % 2) {
             g = TimeToWindow(sPeer, nullptr, "");
-            v = TimeToWindow(sVantel, "Welcome to Vantel.exe", "Vantel");
+            v = TimeToWindow(sVantel, kWelcomeTitle, "Vantel");
         } else {
-            v = TimeToWindow(sVantel, "Welcome to Vantel.exe", "Vantel");
+            v = TimeToWindow(sVantel, kWelcomeTitle, "Vantel");
             g = TimeToWindow(sPeer, nullptr, "");
         }
         if (v.dDrawn < 0 || g.dDrawn < 0) {
