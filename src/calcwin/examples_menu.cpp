@@ -44,15 +44,5 @@ unsigned cVantel::OpenExample(unsigned nIndex)
     if (nIndex >= aPaths.size() || aPaths[nIndex].size() >= sizeof m_szFileName) return 0;
     if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
     CopyCut(m_szFileName, sizeof m_szFileName, aPaths[nIndex].c_str());
-    if (!LoadProgram(m_szFileName)) {
-        m_szFileName[0] = '\0';
-        UpdateFileNameStatus();
-        return 0;
-    }
-    m_bModified = 0;
-    UpdateFileNameStatus();
-    EndEntry();
-    m_szKeystrokes[0] = '\0';
-    PaintDisplay();
-    return 1;
+    return OpenNamedProgram();
 }

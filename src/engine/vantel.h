@@ -328,6 +328,8 @@ public:
     unsigned WriteProgram(const char* szPath);
     unsigned WriteProgramOnce(const char* szPath);
     unsigned NewProgram();
+    // Loads m_szFileName as Open does once a name is chosen.
+    unsigned OpenNamedProgram();
     unsigned OpenProgram();
     unsigned SaveProgram();
     unsigned SaveProgramAs();
@@ -448,6 +450,8 @@ public:
     unsigned CaptureState(sCalcState& rState) const;
     // 0 (nothing changed) when the program does not fit program memory.
     unsigned ApplyState(const sCalcState& rState);
+    // The stack, LASTx, registers, angle and display modes and stack lift of r.
+    void ApplyNumbersAndModes(const sCalcState& r);
     // Writes the state and the undo history unless the option is off or
     // another calculator keeps the memory; bQuiet: a failure is said only
     // once (the saves in the background). 1 when written or not wanted.

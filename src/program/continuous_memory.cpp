@@ -225,7 +225,13 @@ unsigned cVantel::ApplyState(const sCalcState& r)
     m_nRetDepth = 0;
     UpdateFileNameStatus();
     HighlightProgLine(m_nCurLine);
+    ApplyNumbersAndModes(r);
+    SetTapeLines(r.aTape);
+    return 1;
+}
 
+void cVantel::ApplyNumbersAndModes(const sCalcState& r)
+{
     m_dY = r.dY;
     m_dZ = r.dZ;
     m_dT = r.dT;
@@ -242,8 +248,6 @@ unsigned cVantel::ApplyState(const sCalcState& r)
     m_bStackLift = r.bStackLift;
     // In the restored display mode, as if each register had just been stored.
     for (unsigned n = 0; n <= REG_LIST_LASTX; ++n) RewriteRegLine(n);
-    SetTapeLines(r.aTape);
-    return 1;
 }
 
 unsigned cVantel::LockMemory()

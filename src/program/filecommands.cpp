@@ -44,6 +44,11 @@ unsigned cVantel::OpenProgram()
 {
     if (m_bModified && AskSaveChanges() == IDCANCEL) return 0;
     if (!FileDialog(1, m_szFileName, g_szProgramFilter, &m_nFileFilter)) return 0;
+    return OpenNamedProgram();
+}
+
+unsigned cVantel::OpenNamedProgram()
+{
     if (!LoadProgram(m_szFileName)) {
         m_szFileName[0] = '\0';
         UpdateFileNameStatus();

@@ -43,24 +43,10 @@ void cVantel::ApplyUndoState(const sUndoState& r)
     if (!bSameProgram) {
         if (!ApplyState(r.st)) return;
     } else {
-        sCalcState st = r.st;
         // The same program, so only the numbers and modes change.
         EndEntry();
         m_szKeystrokes[0] = '\0';
-        m_dY = st.dY;
-        m_dZ = st.dZ;
-        m_dT = st.dT;
-        m_dLastX = st.dLastX;
-        for (unsigned n = 0; n < REG_COUNT; ++n) m_adReg[n] = st.adReg[n];
-        m_nAngleMode = st.nAngleMode < 3 ? st.nAngleMode : ANGLE_DEG;
-        m_dX = st.dX;
-        unsigned bProgMode = m_bProgMode;
-        m_bProgMode = 0;
-        SetDisplayMode(st.nDispMode == DISP_SCI ? "SCI" : st.nDispMode == DISP_ENG ? "ENG" : "FIX",
-                       st.nDispMode < 3 ? st.nDispMode : DISP_FIX, st.nDigits % 10);
-        m_bProgMode = bProgMode;
-        m_bStackLift = st.bStackLift;
-        for (unsigned n = 0; n <= REG_LIST_LASTX; ++n) RewriteRegLine(n);
+        ApplyNumbersAndModes(r.st);
     }
     // A number that was being keyed goes on where it was.
     CopyCut(m_szMantissa, sizeof m_szMantissa, r.sMantissa.c_str());
