@@ -35,30 +35,11 @@ const char* const g_szLockFile = "memory.lock";
 // The program listing's text limit: a longer listing was never ours.
 constexpr std::size_t MAX_LISTING_CHARS = 500000;
 
-std::string StateFolder()
-{
-    const char* szState = std::getenv("XDG_STATE_HOME");
-    if (szState && szState[0] == '/') return std::string(szState) + "/vantel";
-    const char* szHome = std::getenv("HOME");
-    return std::string(szHome && szHome[0] ? szHome : ".") + "/.local/state/vantel";
-}
-
 std::string StatePath(const char* szName)
 {
     return StateFolder() + "/" + szName;
 }
 
-// Creates the folder and its missing parents; 1 when it is there.
-unsigned MakeFolders(const std::string& sFolder)
-{
-    for (std::size_t i = 1; i <= sFolder.size(); ++i) {
-        if (i < sFolder.size() && sFolder[i] != '/') continue;
-        std::string sPart = sFolder.substr(0, i);
-        if (mkdir(sPart.c_str(), 0700) != 0 && errno != EEXIST) return 0;
-    }
-    struct stat st;
-    return stat(sFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // 1 with the contents; 0 with errno when missing or unreadable. Reading
 // stops one byte past the limit, which is enough to call the file too long.

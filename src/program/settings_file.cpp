@@ -10,9 +10,7 @@
 
 #include "wintk/safefile.h"
 
-namespace {
-
-std::string SettingsFolder()
+std::string StateFolder()
 {
     const char* szState = std::getenv("XDG_STATE_HOME");
     if (szState && szState[0] == '/') return std::string(szState) + "/vantel";
@@ -29,6 +27,8 @@ unsigned MakeFolders(const std::string& sFolder)
     struct stat st;
     return stat(sFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+namespace {
 
 // The file's text, at most 64 KiB of it ("" when missing).
 std::string ReadAll()
@@ -47,7 +47,7 @@ std::string ReadAll()
 
 std::string SettingsFilePath()
 {
-    return SettingsFolder() + "/settings.txt";
+    return StateFolder() + "/settings.txt";
 }
 
 std::string ReadSettingValue(const char* szName)
@@ -88,7 +88,7 @@ unsigned WriteSettingValue(const char* szName, const std::string& sValue)
     }
     if (!bWritten) sOut += sPrefix + sValue + "\n";
     errno = 0;
-    if (!MakeFolders(SettingsFolder())) return 0;
+    if (!MakeFolders(StateFolder())) return 0;
     return WriteFileSafely(SettingsFilePath().c_str(), sOut.data(), sOut.size()) ? 1 : 0;
 }
 

@@ -3,6 +3,12 @@
 #pragma once
 #include <string>
 
+// The folder of the kept state: $XDG_STATE_HOME/vantel, else
+// ~/.local/state/vantel.
+std::string StateFolder();
+// Creates the folder and its missing parents; 1 when it is there.
+unsigned MakeFolders(const std::string& sFolder);
+
 // Where the file lives: $XDG_STATE_HOME/vantel/settings.txt, else
 // ~/.local/state/vantel/settings.txt.
 std::string SettingsFilePath();
