@@ -43,8 +43,9 @@ public:
         const char* pNl = static_cast<const char*>(std::memchr(m_p, '\n', (std::size_t)(m_pEnd - m_p)));
         if (!pNl) return false;
         s.assign(m_p, pNl);
-        // A file that went through a CR LF editor or transfer reads the same.
-        if (!s.empty() && s.back() == '\r') s.pop_back();
+        // A file that went through a CR LF editor or transfer (once or more)
+        // reads the same, and what is read back is written without them.
+        while (!s.empty() && s.back() == '\r') s.pop_back();
         m_p = pNl + 1;
         return true;
     }

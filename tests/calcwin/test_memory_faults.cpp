@@ -236,14 +236,19 @@ TEST_F(MemoryFaults, OddFilesAreReadOrSetAsideWithTheRightReason)
     const std::string sGood = ReadFileText(MemoryFile());
     ASSERT_EQ(m_pCalc->m_dX, 42);
 
-    // CR LF line ends read as they are meant.
-    std::string sCrLf;
-    for (char c : sGood) sCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    WriteFileText(MemoryFile(), sCrLf);
-    m_Platform.ClearCalls();
-    Start();
-    EXPECT_TRUE(m_Platform.Messages().empty()) << m_Platform.Messages()[0];
-    EXPECT_EQ(m_pCalc->m_dX, 42);
+    // CR LF line ends read as they are meant, also when a second transfer
+    // doubled the CR; the memory written next has none.
+    for (const char* szEnd : {"\r\n", "\r\r\n"}) {
+        std::string sCrLf;
+        for (char c : sGood) sCrLf += c == '\n' ? std::string(szEnd) : std::string(1, c);
+        WriteFileText(MemoryFile(), sCrLf);
+        m_Platform.ClearCalls();
+        Start();
+        EXPECT_TRUE(m_Platform.Messages().empty()) << m_Platform.Messages()[0];
+        EXPECT_EQ(m_pCalc->m_dX, 42);
+        ExitAndStart();
+        EXPECT_EQ(ReadFileText(MemoryFile()), sGood);
+    }
 
     // A damaged undo history: the memory comes back, Undo starts empty.
     WriteFileText(StateDir() + "/history.txt", "vantel-history 1\nundo 3\nstep x\n");
