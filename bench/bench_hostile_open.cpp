@@ -17,27 +17,15 @@
 #include "graphio/asciidatafile.h"
 #include "wintk/basewindow.h"
 #include "wintk/editbox.h"
+#include "../tests/support/quiet_platform.h"
 #include "wintk/platform.h"
 
 namespace {
 
-class cSilentPlatform : public cPlatform {
+class cSilentPlatform : public cQuietPlatform {
 public:
     cSilentPlatform() : m_rBefore(Platform()) { SetPlatform(this); }
     ~cSilentPlatform() override { SetPlatform(&m_rBefore); }
-    int MessageBox(cBaseWindow*, const char*, const char*, unsigned) override { return IDOK; }
-    unsigned FileDialog(sFileDialogRequest&) override { return 0; }
-    unsigned PageSetupDialog(sPageSetupRequest&) override { return 0; }
-    cPrinterDC* DefaultPrinter() override { return nullptr; }
-    cPrinterDC* PrintDialog(sPrintRequest&) override { return nullptr; }
-    unsigned ChooseColour(cBaseWindow*, tColorRef*, tColorRef*) override { return 0; }
-    unsigned ChooseFont(cBaseWindow*, sFontChoice&) override { return 0; }
-    void PlaySound(unsigned) override {}
-    void Beep(unsigned) override {}
-    unsigned ShowHelp(cBaseWindow*, const char*) override { return 0; }
-    void CloseHelp() override {}
-    unsigned ShellOpen(const char*) override { return 0; }
-    void Sleep(unsigned) override {}
 
 private:
     cPlatform& m_rBefore;

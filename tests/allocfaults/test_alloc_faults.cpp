@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "support/quiet_platform.h"
 #include "calcwin/buttonarray.h"
 #include "engine/vantel.h"
 #include "wintk/application.h"
@@ -149,7 +150,7 @@ struct sOutsideProgram {
 
 // Every box answered without a user: Cancel on the memory box (the
 // failure path), OK or No elsewhere. Counts the boxes.
-class cAnsweringPlatform : public cPlatform {
+class cAnsweringPlatform : public cQuietPlatform {
 public:
     unsigned m_nBoxes = 0;
     int MessageBox(cBaseWindow*, const char*, const char*, unsigned nType) override
@@ -162,18 +163,6 @@ public:
         default: return IDOK;
         }
     }
-    unsigned FileDialog(sFileDialogRequest&) override { return 0; }
-    unsigned PageSetupDialog(sPageSetupRequest&) override { return 0; }
-    cPrinterDC* DefaultPrinter() override { return nullptr; }
-    cPrinterDC* PrintDialog(sPrintRequest&) override { return nullptr; }
-    unsigned ChooseColour(cBaseWindow*, tColorRef*, tColorRef*) override { return 0; }
-    unsigned ChooseFont(cBaseWindow*, sFontChoice&) override { return 0; }
-    void PlaySound(unsigned) override {}
-    void Beep(unsigned) override {}
-    unsigned ShowHelp(cBaseWindow*, const char*) override { return 0; }
-    void CloseHelp() override {}
-    unsigned ShellOpen(const char*) override { return 0; }
-    void Sleep(unsigned) override {}
 };
 
 cAnsweringPlatform* g_pPlatform = nullptr;

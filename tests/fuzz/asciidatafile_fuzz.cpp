@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "graphio/asciidatafile.h"
-#include "quiet_platform.h"
+#include "../support/quiet_platform.h"
 
 namespace {
 

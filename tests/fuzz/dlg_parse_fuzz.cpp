@@ -11,7 +11,7 @@
 #include <string>
 
 #include "graph/dlg_parse.h"
-#include "quiet_platform.h"
+#include "../support/quiet_platform.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "wintk/application.h"
 #include "wintk/menu.h"
 #include "fuzz_start.h"
-#include "quiet_platform.h"
+#include "../support/quiet_platform.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "graphio/bmpexport.h"
 #include "graphio/gifexport.h"
-#include "quiet_platform.h"
+#include "../support/quiet_platform.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "program/listing.h"
 #include "wintk/application.h"
 #include "fuzz_start.h"
-#include "quiet_platform.h"
+#include "../support/quiet_platform.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "program/listing.h"
 #include "wintk/editbox.h"
 #include "fuzz_start.h"
-#include "quiet_platform.h"
+#include "../support/quiet_platform.h"
 
 namespace {
 

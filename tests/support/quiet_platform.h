@@ -1,6 +1,6 @@
-// The platform seam for fuzz targets: every message box is answered OK and
-// every other service declines or stays silent. A target overrides what it
-// needs to steer.
+// The platform seam for fuzz targets, benchmarks and the allocation-failure
+// test: every message box is answered OK and every other service declines
+// or stays silent. A user overrides what it needs to steer.
 #pragma once
 #include "wintk/platform.h"
 
