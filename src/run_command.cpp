@@ -1,3 +1,5 @@
+#include "engine/keynumbers.h"
+#include "engine/keystates.h"
 #include "run_command.h"
 
 #include <atomic>
@@ -268,16 +270,16 @@ int Execute(const sRunOptions& o)
                 nStatus = RUN_REFUSED;
             } else {
                 for (unsigned nKey : aKeys) {
-                    if (bTimedOut || std::strcmp(calc.m_szKeystrokes, "EWFDK") == 0) break;
+                    if (bTimedOut || keystates::Is(calc.m_szKeystrokes, keystates::ERROR_SHOWN)) break;
                     Key(calc, nKey);
                 }
                 // An error keyed before the run ends it: the run would only
                 // take the error away.
-                if (o.szFile && !bTimedOut && std::strcmp(calc.m_szKeystrokes, "EWFDK") != 0) Key(calc, 30);
+                if (o.szFile && !bTimedOut && !keystates::Is(calc.m_szKeystrokes, keystates::ERROR_SHOWN)) Key(calc, K_RS);
                 if (bTimedOut) {
                     std::fprintf(stderr, "vantel: the run did not stop within %g seconds\n", o.dTimeout);
                     nStatus = RUN_TIMEOUT;
-                } else if (std::strcmp(calc.m_szKeystrokes, "EWFDK") == 0) {
+                } else if (keystates::Is(calc.m_szKeystrokes, keystates::ERROR_SHOWN)) {
                     std::fprintf(stderr, "%s\n", calc.m_szDisplay);
                     nStatus = RUN_ERROR;
                 } else {

@@ -7,6 +7,8 @@
 #include <string>
 #include <QApplication>
 
+#include "engine/keynumbers.h"
+#include "engine/keystates.h"
 #include "calcwin/buttonarray.h"
 #include "calcwin/calc_menu.h"
 #include "engine/vantel.h"
@@ -19,17 +21,12 @@ namespace {
 constexpr unsigned TIMER_AUTOSAVE = 3021;
 constexpr unsigned AUTOSAVE_MS = 1000;
 
-unsigned EndsWith(const char* sz, const char* szTail)
-{
-    std::size_t n = std::strlen(sz), m = std::strlen(szTail);
-    return n >= m && std::strcmp(sz + n - m, szTail) == 0;
-}
-
 // Idle, or a state only a press leaves (an error shown, a run halted).
 unsigned SequenceComplete(const char* szKeystrokes)
 {
-    return !szKeystrokes[0] || std::strncmp(szKeystrokes, "EWF", 3) == 0 ||
-           std::strncmp(szKeystrokes, "HWF", 3) == 0;
+    using namespace keystates;
+    return !szKeystrokes[0] || Is(szKeystrokes, ERROR_SHOWN) || Is(szKeystrokes, ERROR_ACKED) ||
+           Is(szKeystrokes, HALTED);
 }
 
 }  // namespace
@@ -106,9 +103,9 @@ void cVantel::PushKeyedStep()
         // already) adds no step of its own.
         if (bEntryEnded ? !SameApartFromEntry(*m_pSeqStart, now) : !SameUndoState(*m_pSeqStart, now)) {
             std::string sLabel = m_szLastOp;
-            if (m_nPressKey == 12 && EndsWith(m_szPressPrefix, "f "))
+            if (m_nPressKey == K_CHS && keystates::EndsWith(m_szPressPrefix, keystates::SHIFT_F))
                 sLabel = "Clear Program";
-            else if (m_nPressKey == 10 && EndsWith(m_szPressPrefix, "g "))
+            else if (m_nPressKey == K_SUM && keystates::EndsWith(m_szPressPrefix, keystates::SHIFT_G))
                 sLabel = "Delete Line";
             else if (m_nPressKey == 0)
                 sLabel = "Backspace";

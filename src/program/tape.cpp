@@ -2,18 +2,10 @@
 // the display's keystroke line names them and the X that resulted.
 #include <cstring>
 
+#include "engine/keynumbers.h"
+#include "engine/keystates.h"
 #include "engine/vantel.h"
 #include "wintk/textcopy.h"
-
-namespace {
-
-unsigned EndsWith(const char* sz, const char* szTail)
-{
-    std::size_t n = std::strlen(sz), m = std::strlen(szTail);
-    return n >= m && std::strcmp(sz + n - m, szTail) == 0;
-}
-
-}  // namespace
 
 cVantel::sTapeMark cVantel::MarkTape() const
 {
@@ -33,14 +25,13 @@ void cVantel::NoteTape(const sTapeMark& rMark, unsigned nKey, unsigned bCalled, 
     if (!bCalled || m_bProgMode) return;
     // Still waiting: a prefix, or SST and R/S, which act on their release.
     const char* szKeys = m_szKeystrokes;
-    if (szKeys[0] && std::strcmp(szKeys, "EWFDK") != 0 && std::strcmp(szKeys, "PAUSE ") != 0 &&
-        std::strcmp(szKeys, "1/x ") != 0)
-        return;
+    using namespace keystates;
+    if (szKeys[0] && !Is(szKeys, ERROR_SHOWN) && !Is(szKeys, HELD_PAUSE) && !Is(szKeys, HELD_RECIP)) return;
     // A digit, point, EEX or CHS of the number being keyed.
     if (m_szMantissa[0]) return;
     // Program memory's own keys (they act in program mode only) and the
     // back step compute nothing.
-    if ((nKey == 12 && EndsWith(rMark.szKeys, "f ")) || (nKey == 10 && EndsWith(rMark.szKeys, "g ")) ||
+    if ((nKey == K_CHS && EndsWith(rMark.szKeys, SHIFT_F)) || (nKey == K_SUM && EndsWith(rMark.szKeys, SHIFT_G)) ||
         std::strcmp(m_szLastOp, "BST") == 0)
         return;
     std::string sLine = rMark.szEntry[0] ? std::string(rMark.szEntry) + " " + m_szLastOp : std::string(m_szLastOp);
