@@ -41,9 +41,10 @@ case "$mode" in
   # sources the comma-decimal tests build de_DE.UTF-8 from, and librsvg's
   # converter as the independent renderer of the SVG export.
   # at-spi2-core, dbus-daemon and python3-pyatspi for the screen-reader test,
-  # weston and Qt's Wayland plugin for the Wayland smoke test.
+  # weston and Qt's Wayland plugin for the Wayland smoke test, openbox for
+  # the focus test under a window manager.
   test) packages+=(libgtest-dev libgif-dev xvfb libxtst6 python3 python3-pil poppler-utils locales librsvg2-bin
-                   at-spi2-core dbus-daemon python3-pyatspi weston qt6-wayland) ;;
+                   at-spi2-core dbus-daemon python3-pyatspi weston qt6-wayland openbox) ;;
 esac
 # Extra packages for callers such as CI, which need more than ctest does.
 # tools/bench-summary.sh wants the benchmarks' peers as well:

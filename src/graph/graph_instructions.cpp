@@ -56,8 +56,8 @@ unsigned cVantel::ExecSumG()
     if (!m_pGraph || !m_pGraph->m_pBox) return FailWith(g_szBadGraph);
     if (!m_pGraph->m_bVisible) {
         if (cMenu* pMenu = GetMenu()) pMenu->CheckItem(CMD_GRAPH, 1);
-        m_pGraph->Show();
-        m_pGraph->Restore();
+        // Shown beside the calculator: the keys typed next are still its own.
+        m_pGraph->RestoreInactive();
     }
     if (m_nGraphSet > m_pGraph->m_pBox->DataSetCount()) return FailWith(g_szBadGraph);
     if (m_bRunning) DeferPlotPaint(m_pGraph->m_pBox->m_hWnd);

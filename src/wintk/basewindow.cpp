@@ -579,6 +579,18 @@ void cBaseWindow::Restore()
     }
 }
 
+void cBaseWindow::RestoreInactive()
+{
+    QWidget* p = OuterOf(this, m_pImpl);
+    if (!p) return;
+    // Read when the window is shown; a later Show or Restore activates as usual.
+    const bool bWas = p->testAttribute(Qt::WA_ShowWithoutActivating);
+    p->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    p->showNormal();
+    p->setAttribute(Qt::WA_ShowWithoutActivating, bWas);
+    m_bVisible = 1;
+}
+
 unsigned cBaseWindow::IsMinimised() const
 {
     QWidget* p = OuterOf(this, m_pImpl);

@@ -108,6 +108,7 @@ public:
     unsigned HasFocus() const;   // the focus is in this window (or a child)
     void Minimise();
     void Restore();              // from minimised (or hidden) to normal, shown
+    void RestoreInactive();      // the same, leaving the keyboard where it is
     unsigned IsMinimised() const;
 
     // Client area size and rectangle (0 without a window); window rectangle

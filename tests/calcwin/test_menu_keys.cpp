@@ -4,6 +4,7 @@
 // delivers them: to the widget with the keyboard focus, shortcuts first.
 #include <string>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "calcwin/calc_menu.h"
 #include "calcwin/calc_window_fixture.h"
 #include "engine/vantel.h"
+#include "graph/kurvo.h"
 #include "wintk/basewindow.h"
 
 namespace {
@@ -142,3 +144,22 @@ TEST_F(MenuKeys, TheGraphWindowGetsItsKeysBackToo)
 }
 
 }  // namespace
+
+// A keyed SumG shows the graph window beside the calculator; the next keys
+// still go to the calculator, as they would after any other key. The
+// offscreen platform activates every window it shows, so this runs on a
+// real X display under a window manager (tests/scripts/window_manager_focus.sh).
+TEST_F(MenuKeys, TheGraphWindowThatSumGShowsLeavesTheKeysWithTheCalculator)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "offscreen activates every shown window; window_manager_focus.sh runs this under X";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pTop));
+    ASSERT_FALSE(m_pCalc->m_pGraph->m_bVisible);
+    for (char c : std::string("4\r2f0")) Type(c);
+    ASSERT_TRUE(m_pCalc->m_pGraph->m_bVisible) << "SumG did not show the graph window";
+    // Time for the window manager to act on the new window.
+    QTest::qWait(500);
+    EXPECT_EQ(QApplication::activeWindow(), m_pTop);
+    Type('9');
+    EXPECT_STREQ(m_pCalc->m_szDisplay, " 9.") << "the digit went to the graph window";
+}
