@@ -20,19 +20,10 @@ command -v dbus-run-session >/dev/null || missing="$missing dbus"
 
 work=$(mktemp -d)
 trap 'kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
-exec 3>"$work/displayno"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix >"$work/xvfb.log" 2>&1 &
-xpid=$!
-exec 3>&-
-disp=
-for _ in $(seq 1 100); do
-    read -r n <"$work/displayno" 2>/dev/null && [ -n "$n" ] && { disp=":$n"; break; }
-    kill -0 $xpid 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$disp" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+. "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb 1024x768x24 || exit 1
 
-export DISPLAY="$disp" HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
+export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" && mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_SCALE_FACTOR

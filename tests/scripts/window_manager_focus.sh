@@ -19,20 +19,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# Xvfb picks a free display and reports it once it listens (abstract
-# socket only: nothing left in /tmp).
-exec 3>"$work/displayno"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix >"$work/xvfb.log" 2>&1 &
-xpid=$!
-exec 3>&-
-disp=
-for _ in $(seq 1 100); do
-    read -r n <"$work/displayno" 2>/dev/null && [ -n "$n" ] && { disp=":$n"; break; }
-    kill -0 $xpid 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$disp" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY="$disp"
+. "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb 1280x1024x24 || exit 1
 mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 openbox >"$work/wm.log" 2>&1 &

@@ -18,26 +18,8 @@ command -v python3 >/dev/null || { echo "python3 is not installed" >&2; exit 1; 
 work=$(mktemp -d)
 trap 'kill $xpid 2>/dev/null; [ -n "${vpid:-}" ] && kill -KILL $vpid 2>/dev/null; rm -rf "$work"' EXIT
 
-# Xvfb picks a free display itself and reports the number only once it
-# listens, so the keys below can never reach another server on the machine.
-# It listens on the abstract socket alone, which leaves no /tmp/.X11-unix
-# behind on machines without a desktop.
-exec 3>"$work/displayno"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix >"$work/xvfb.log" 2>&1 &
-xpid=$!
-exec 3>&-
-disp=
-for _ in $(seq 1 100); do
-    read -r n <"$work/displayno" 2>/dev/null && [ -n "$n" ] && { disp=":$n"; break; }
-    kill -0 $xpid 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$disp" ] || ! kill -0 $xpid 2>/dev/null; then
-    echo "Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY="$disp"
+. "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb 1024x768x24 || exit 1
 # Without a login session Qt would leave its runtime folder behind in /tmp.
 [ -n "${XDG_RUNTIME_DIR:-}" ] || { mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"; }
 unset QT_QPA_PLATFORM
