@@ -21,6 +21,7 @@
 #include "wintk/editbox.h"
 #include "wintk/statusbar.h"
 #include "wintk/menu.h"
+#include "support/modal_dialog.h"
 
 namespace {
 
@@ -80,16 +81,6 @@ sSeen Seen(cVantel& c)
 
 std::string StateDir() { return std::string(std::getenv("XDG_STATE_HOME")) + "/vantel"; }
 std::string MemoryFile() { return StateDir() + "/memory.txt"; }
-
-// Runs fn on the modal dialog once it is up.
-void OnModal(std::function<void(QDialog*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(p, nullptr);
-        fn(p);
-    });
-}
 
 class Memory : public cCalcWindowTest {
 protected:

@@ -23,18 +23,9 @@
 #include "wintk/icons.h"
 #include "wintk/menu.h"
 #include "wintk/toolbar.h"
+#include "support/modal_dialog.h"
 
 namespace {
-
-// Runs fn on the modal dialog once it is up.
-void OnModal(std::function<void(QDialog*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(p, nullptr);
-        fn(p);
-    });
-}
 
 QAbstractButton* Button(QDialog* p, const char* szName)
 {

@@ -19,6 +19,7 @@
 #include "calcwin/calc_menu.h"
 #include "wintk/editbox.h"
 #include "wintk/statusbar.h"
+#include "support/modal_dialog.h"
 
 namespace {
 
@@ -188,15 +189,6 @@ TEST_F(RunListings, EscapeHaltsWithTheListingUpToDate)
 }  // namespace
 
 namespace {
-
-void OnModal(std::function<void(QDialog*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(p, nullptr);
-        fn(p);
-    });
-}
 
 // Where the trace goes is said exactly: the Options dialog shows the full
 // path the next trace will have, and after a traced run the status bar names

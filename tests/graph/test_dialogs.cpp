@@ -35,16 +35,9 @@
 #include "wintk/menu.h"
 #include "wintk/font.h"
 #include "wintk/platform.h"
+#include "support/modal_dialog.h"
 
 namespace {
-
-template <class W>
-W* Control(QWidget* pDlg, unsigned nId)
-{
-    W* p = pDlg->findChild<W*>(QString::number(nId));
-    EXPECT_NE(p, nullptr) << "control " << nId;
-    return p;
-}
 
 void SetField(QWidget* pDlg, unsigned nId, const char* szText)
 {
@@ -79,16 +72,6 @@ std::string Selected(QWidget* pDlg, unsigned nId)
 {
     auto* p = Control<QComboBox>(pDlg, nId);
     return p ? p->currentText().toStdString() : "<none>";
-}
-
-// Runs fn on the modal dialog once it is up.
-void OnModal(std::function<void(QDialog*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(p, nullptr);
-        fn(p);
-    });
 }
 
 // After a refused OK the dialog is still up, the faulty field has the focus

@@ -21,28 +21,11 @@
 #include "graphio/test_bmp_gif_helpers.h"
 #include "support/scripted_platform.h"
 #include "wintk/basewindow.h"
+#include "support/modal_dialog.h"
 
 namespace {
 
 using imgtest::cScratchDir;
-
-// Runs fn on the modal dialog once it is up.
-void OnModal(std::function<void(QDialog*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(p, nullptr);
-        fn(p);
-    });
-}
-
-template <class W>
-W* Control(QWidget* pDlg, unsigned nId)
-{
-    W* p = pDlg->findChild<W*>(QString::number(nId));
-    EXPECT_NE(p, nullptr) << "control " << nId;
-    return p;
-}
 
 bool operator==(const sRect& a, const sRect& b)
 {

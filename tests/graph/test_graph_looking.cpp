@@ -23,26 +23,9 @@
 #include "support/pdf_text.h"
 #include "wintk/bitmap.h"
 #include "wintk/listbox.h"
+#include "support/modal_dialog.h"
 
 namespace {
-
-// Runs fn on the modal dialog once it is up.
-void OnModal(std::function<void(QDialog*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(p, nullptr);
-        fn(p);
-    });
-}
-
-template <class W>
-W* Control(QWidget* pDlg, unsigned nId)
-{
-    W* p = pDlg->findChild<W*>(QString::number(nId));
-    EXPECT_NE(p, nullptr) << "control " << nId;
-    return p;
-}
 
 void ClickOk(QDialog* p)
 {

@@ -12,17 +12,9 @@
 
 #include "graph/kurvo_dialogs.h"
 #include "graph/kurvo_frame_fixture.h"
+#include "support/modal_dialog.h"
 
 namespace {
-
-void OnModal(std::function<void(QDialog*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(p, nullptr);
-        fn(p);
-    });
-}
 
 void Click(QDialog* p, unsigned nId)
 {
