@@ -17,6 +17,7 @@
 #include "graphio/asciidatafile.h"
 #include "wintk/basewindow.h"
 #include "wintk/editbox.h"
+#include "../tests/support/peak_memory.h"
 #include "../tests/support/quiet_platform.h"
 #include "wintk/platform.h"
 
@@ -30,15 +31,6 @@ public:
 private:
     cPlatform& m_rBefore;
 };
-
-long StatusKb(const char* szField)
-{
-    std::ifstream in("/proc/self/status");
-    std::string s;
-    while (std::getline(in, s))
-        if (s.rfind(szField, 0) == 0) return std::atol(s.c_str() + std::strlen(szField));
-    return -1;
-}
 
 std::string ScratchFile(const char* szName, const std::string& sHead, off_t nSize)
 {
@@ -61,15 +53,14 @@ void TimeRefusal(benchmark::State& state, const std::string& sPath, F fnOpen)
     long nExtraKb = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long nBefore = StatusKb("VmRSS:");
+        const cPeakMemory peak;
         state.ResumeTiming();
         if (fnOpen(sPath)) {
             state.SkipWithError("the input was loaded");
             break;
         }
         state.PauseTiming();
-        const long nExtra = StatusKb("VmHWM:") - nBefore;
+        const long nExtra = peak.GrowthKb();
         if (nExtra > nExtraKb) nExtraKb = nExtra;
         state.ResumeTiming();
     }

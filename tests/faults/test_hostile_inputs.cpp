@@ -26,6 +26,7 @@
 #include "wintk/application.h"
 #include "wintk/editbox.h"
 #include "wintk/regularfile.h"
+#include "support/peak_memory.h"
 
 namespace fs = std::filesystem;
 
@@ -36,29 +37,6 @@ class cHangGuard {
 public:
     explicit cHangGuard(unsigned nSeconds) { alarm(nSeconds); }
     ~cHangGuard() { alarm(0); }
-};
-
-long StatusKb(const char* szField)
-{
-    std::ifstream in("/proc/self/status");
-    std::string s;
-    while (std::getline(in, s))
-        if (s.rfind(szField, 0) == 0) return std::atol(s.c_str() + std::strlen(szField));
-    return -1;
-}
-
-// The peak memory of the process from now on, in KB above what it holds now.
-class cPeakMemory {
-public:
-    cPeakMemory()
-    {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        m_nStart = StatusKb("VmRSS:");
-    }
-    long GrowthKb() const { return StatusKb("VmHWM:") - m_nStart; }
-
-private:
-    long m_nStart;
 };
 
 // A file of nBytes that holds no data (zeros read back); false when the
