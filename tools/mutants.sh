@@ -11,6 +11,8 @@
 #
 # Table (tools/mutants.tsv): one mutant per line, five tab-separated fields
 #   file  text-to-find  replacement  gtest-filter  behaviour it breaks
+# The filter runs vantel_tests; "@BINARY:FILTER" runs another test binary of
+# the build (vantel_alloc_faults, say).
 # The text must occur exactly once in the file. "\t", "\n" and "\\" in the
 # text and the replacement stand for a tab, a line end and a backslash. Lines starting with #
 # are comments.
@@ -87,7 +89,13 @@ while IFS=$'\t' read -r file find repl filter what; do
   else
     # A mutant that keeps a program running for ever hangs its test: as
     # under ctest, a test that does not end in its time fails.
-    QT_QPA_PLATFORM=offscreen timeout "${VANTEL_MUTANT_TIMEOUT:-120}" "$build/vantel_tests" \
+    binary=vantel_tests
+    if [[ $filter == @*:* ]]; then
+      binary=${filter%%:*}
+      binary=${binary#@}
+      filter=${filter#*:}
+    fi
+    QT_QPA_PLATFORM=offscreen timeout "${VANTEL_MUTANT_TIMEOUT:-120}" "$build/$binary" \
       --gtest_filter="$filter" >"$work/test.log" 2>&1
     rc=$?
     if [ $rc -eq 0 ]; then

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "wintk/eventguard.h"
+#include "wintk/memory_reserve.h"
 
 namespace {
 
@@ -11,13 +12,22 @@ public:
     cGuardedQApp(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* pReceiver, QEvent* pEvent) override
     {
+        ++m_nDepth;
+        bool bResult = false;
         try {
-            return QApplication::notify(pReceiver, pEvent);
+            bResult = QApplication::notify(pReceiver, pEvent);
         } catch (...) {
             ReportCaughtFailure();
         }
-        return false;
+        // Once the outermost event is done, no action is half way; a box
+        // shown here runs its events one level down.
+        if (m_nDepth == 1) TellReserveUse();
+        --m_nDepth;
+        return bResult;
     }
+
+private:
+    unsigned m_nDepth = 0;
 };
 
 }  // namespace

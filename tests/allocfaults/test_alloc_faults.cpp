@@ -1,13 +1,15 @@
 // Every allocation of three user actions made to fail, one at a time: the
 // program save, keying on the keypad (with the display painted after each
-// key) and the save of the calculator's memory. The executable replaces
-// malloc, calloc and realloc with a countdown that refuses the N-th request
-// of the main thread; operator new and Qt allocate through them, so the
-// standard library's and Qt's failures are reached as well as the retry
-// helpers'. Each case runs in a child process, bounded in time: a child
-// that dies on a signal (an uncaught exception ends in abort) is a crash.
-// A save that reports success must have written the whole file; one that
-// fails must leave the earlier file and tell the user.
+// key) and the save of the calculator's memory. The countdown allocator
+// (countdown_allocator.h) stands where the C library's is, under the
+// program's own allocator, so operator new, Qt and the standard library
+// are refused as well as the retry helpers. Three ways memory runs out:
+// one request refused; every request refused from then on; and one request
+// refused once the program's memory reserve is spent. Each case runs in a
+// child process, bounded in time: a child that dies on a signal (an
+// uncaught exception ends in abort) is a crash. A save that reports
+// success must have written the whole file; one that fails must leave the
+// earlier file and tell the user.
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cerrno>
@@ -37,73 +39,17 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "support/quiet_platform.h"
+#include "answering_platform.h"
+#include "countdown_allocator.h"
 #include "calcwin/buttonarray.h"
 #include "engine/vantel.h"
 #include "wintk/application.h"
-#include "wintk/guarded_qapp.h"
+#include "wintk/memory_reserve.h"
 #include "wintk/platform.h"
 
-// ---------------------------------------------------------------------------
-// The interposed allocator.
-
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-
 namespace {
-
-// Shared with the parent, so a child's count comes back.
-struct sCountdown {
-    std::atomic<long> nLeft;       // requests still to pass before the failure; < 0: off
-    std::atomic<long> nCounted;    // requests seen while counting
-    std::atomic<int> bCounting;
-    pthread_t thread;              // only this thread's requests count
-};
-sCountdown* g_pCountdown = nullptr;
-
-bool RefuseThis()
-{
-    sCountdown* p = g_pCountdown;
-    if (!p || !pthread_equal(pthread_self(), p->thread)) return false;
-    if (p->bCounting.load(std::memory_order_relaxed)) {
-        p->nCounted.fetch_add(1, std::memory_order_relaxed);
-        return false;
-    }
-    long n = p->nLeft.load(std::memory_order_relaxed);
-    if (n < 0) return false;
-    p->nLeft.store(n - 1, std::memory_order_relaxed);
-    return n == 0;   // one request fails; the ones after it succeed
-}
-
+sCountdown* const g_pCountdown = CountdownState();
 }  // namespace
-
-extern "C" void* malloc(std::size_t n)
-{
-    if (RefuseThis()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return __libc_malloc(n);
-}
-
-extern "C" void* calloc(std::size_t n, std::size_t nSize)
-{
-    if (RefuseThis()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return __libc_calloc(n, nSize);
-}
-
-extern "C" void* realloc(void* p, std::size_t n)
-{
-    if (n && RefuseThis()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return __libc_realloc(p, n);
-}
 
 namespace {
 
@@ -120,15 +66,38 @@ long StopCounting()
     g_pCountdown->bCounting = 0;
     return g_pCountdown->nCounted;
 }
-void ArmFailure(long nAfter)
-{
-    g_pCountdown->thread = pthread_self();
-    g_pCountdown->nLeft = nAfter;
-}
+// How memory runs out in a case.
+enum eMode { MODE_ONE_REFUSED, MODE_REFUSED_FROM_THEN_ON, MODE_RESERVE_SPENT };
+
 void Disarm()
 {
     g_pCountdown->nLeft = -1;
+    g_pCountdown->bPersistent = 0;
     g_pCountdown->bCounting = 0;
+}
+
+// Takes every block the reserve has (with every request of this thread
+// refused, malloc can only be served from it) and keeps them.
+void SpendReserve()
+{
+    // Volatile: the compiler would drop allocations nothing reads.
+    static void* volatile s_apHeld[1 << 16];
+    std::size_t nHeld = 0;
+    g_pCountdown->thread = pthread_self();
+    g_pCountdown->bPersistent = 1;
+    g_pCountdown->nLeft = 0;
+    for (std::size_t n = kReserveLargest; n >= 16; n /= 2)
+        while (nHeld < std::size(s_apHeld) && (s_apHeld[nHeld] = std::malloc(n))) ++nHeld;
+    Disarm();
+    TakeReserveUse();
+}
+
+void ArmFailure(long nAfter, eMode eHow)
+{
+    if (eHow == MODE_RESERVE_SPENT) SpendReserve();
+    g_pCountdown->thread = pthread_self();
+    g_pCountdown->bPersistent = eHow == MODE_REFUSED_FROM_THEN_ON;
+    g_pCountdown->nLeft = nAfter;
 }
 
 // What the window system does (making the event records) is no part of
@@ -148,25 +117,6 @@ struct sOutsideProgram {
     }
 };
 
-// Every box answered without a user: Cancel on the memory box (the
-// failure path), OK or No elsewhere. Counts the boxes.
-class cAnsweringPlatform : public cQuietPlatform {
-public:
-    unsigned m_nBoxes = 0;
-    int MessageBox(cBaseWindow*, const char*, const char*, unsigned nType) override
-    {
-        ++m_nBoxes;
-        switch (nType & MB_TYPEMASK) {
-        case MB_RETRYCANCEL: return IDCANCEL;
-        case MB_YESNOCANCEL:
-        case MB_YESNO: return IDNO;
-        default: return IDOK;
-        }
-    }
-};
-
-cAnsweringPlatform* g_pPlatform = nullptr;
-
 std::string ReadAll(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -183,7 +133,10 @@ void WriteAll(const fs::path& p, const std::string& s)
 }
 
 // How a case ended, as the child's exit code tells it.
-enum eOutcome { OUT_OK = 0, OUT_PARTIAL = 10, OUT_DAMAGED = 11, OUT_UNTOLD = 12, OUT_UNUSABLE = 13, OUT_UNCAUGHT = 14 };
+enum eOutcome {
+    OUT_OK = 0, OUT_PARTIAL = 10, OUT_DAMAGED = 11, OUT_UNTOLD = 12, OUT_UNUSABLE = 13, OUT_UNCAUGHT = 14,
+    OUT_RESERVE_UNTOLD = 15
+};
 
 // Where a child crashed: in the program's own code (or its uncaught
 // exception's abort), or inside Qt's libraries (or the font libraries
@@ -254,7 +207,8 @@ void OnCrash(int nSignal, siginfo_t*, void* pContext)
 }
 
 struct sTally {
-    long nCases = 0, nCrashes = 0, nLibraryCrashes = 0, nHangs = 0, nPartial = 0, nDamaged = 0, nUntold = 0, nUnusable = 0;
+    long nCases = 0, nCrashes = 0, nLibraryCrashes = 0, nHangs = 0, nPartial = 0, nDamaged = 0, nUntold = 0, nUnusable = 0,
+         nReserveUntold = 0;
     std::string sFirstCrash, sFirstLibraryCrash;
 };
 
@@ -268,16 +222,28 @@ struct sScenario {
     std::function<int(unsigned)> fnCheck;
 };
 
-sTally RunEveryFailure(const sScenario& sc, long nMaxCases)
+// The scenario's own check; where the reserve served the refused requests
+// the next event the program gets must have told the user so.
+int CheckCase(const sScenario& sc, eMode eHow, unsigned nNotices, unsigned nResult)
+{
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
+    QApplication::processEvents();
+    const int nOutcome = sc.fnCheck(nResult);
+    if (nOutcome != OUT_OK || eHow == MODE_RESERVE_SPENT) return nOutcome;
+    return g_pPlatform->m_nReserveNotices > nNotices ? (int)OUT_OK : (int)OUT_RESERVE_UNTOLD;
+}
+
+sTally RunEveryFailure(const sScenario& sc, eMode eHow, long nMaxCases)
 {
     sTally t;
     // VANTEL_ALLOC_FAULT_ONLY=N runs case N in this process, for a debugger.
     if (const char* szOnly = std::getenv("VANTEL_ALLOC_FAULT_ONLY")) {
         sc.fnPrepare();
-        ArmFailure(std::atol(szOnly));
+        const unsigned nNotices = g_pPlatform->m_nReserveNotices;
+        ArmFailure(std::atol(szOnly), eHow);
         const unsigned nResult = sc.fnAction();
         Disarm();
-        std::printf("case %s: outcome %d\n", szOnly, sc.fnCheck(nResult));
+        std::printf("case %s: outcome %d\n", szOnly, CheckCase(sc, eHow, nNotices, nResult));
         return t;
     }
     pid_t pid = fork();
@@ -302,10 +268,11 @@ sTally RunEveryFailure(const sScenario& sc, long nMaxCases)
             RunChild([&] {
                 alarm(20);
                 sc.fnPrepare();
-                ArmFailure(n);
+                const unsigned nNotices = g_pPlatform->m_nReserveNotices;
+                ArmFailure(n, eHow);
                 const unsigned nResult = sc.fnAction();
                 Disarm();
-                return sc.fnCheck(nResult);
+                return CheckCase(sc, eHow, nNotices, nResult);
             });
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(25);
         int nRes = 0;
@@ -332,6 +299,7 @@ sTally RunEveryFailure(const sScenario& sc, long nMaxCases)
         case OUT_DAMAGED: ++t.nDamaged; break;
         case OUT_UNTOLD: ++t.nUntold; break;
         case OUT_UNUSABLE: ++t.nUnusable; break;
+        case OUT_RESERVE_UNTOLD: ++t.nReserveUntold; break;
         case kCrashInLibraries:
             if (t.sFirstLibraryCrash.empty()) t.sFirstLibraryCrash = "allocation " + std::to_string(n);
             ++t.nLibraryCrashes;
@@ -347,20 +315,38 @@ sTally RunEveryFailure(const sScenario& sc, long nMaxCases)
     return t;
 }
 
-void Report(const char* szScenario, const sTally& t)
+const char* NameOf(eMode eHow)
 {
-    std::printf("%-14s %6ld cases: %ld crashes in the program, %ld inside Qt's libraries, %ld hangs, %ld partial files reported written, "
-                "%ld earlier files damaged, %ld failures not told, %ld left unusable\n",
-                szScenario, t.nCases, t.nCrashes, t.nLibraryCrashes, t.nHangs, t.nPartial, t.nDamaged, t.nUntold, t.nUnusable);
-    if (!t.sFirstCrash.empty()) std::printf("%-14s first crash at %s\n", szScenario, t.sFirstCrash.c_str());
+    switch (eHow) {
+    case MODE_ONE_REFUSED: return "one refused";
+    case MODE_REFUSED_FROM_THEN_ON: return "all refused";
+    default: return "reserve spent";
+    }
+}
+
+void Report(const char* szScenario, eMode eHow, const sTally& t)
+{
+    std::printf("%-12s %-13s %5ld cases: %ld crashes in the program, %ld inside Qt's libraries, %ld hangs, "
+                "%ld partial files reported written, %ld earlier files damaged, %ld failures not told, "
+                "%ld left unusable, %ld reserve use not told\n",
+                szScenario, NameOf(eHow), t.nCases, t.nCrashes, t.nLibraryCrashes, t.nHangs, t.nPartial, t.nDamaged,
+                t.nUntold, t.nUnusable, t.nReserveUntold);
+    if (!t.sFirstCrash.empty()) std::printf("%-12s first crash at %s\n", szScenario, t.sFirstCrash.c_str());
     if (!t.sFirstLibraryCrash.empty())
-        std::printf("%-14s first crash inside Qt at %s\n", szScenario, t.sFirstLibraryCrash.c_str());
+        std::printf("%-12s first crash inside Qt at %s\n", szScenario, t.sFirstLibraryCrash.c_str());
     EXPECT_EQ(t.nCrashes, 0) << szScenario << ": " << t.sFirstCrash;
+    // Qt's drawing and text code uses its own refused allocations without a
+    // check; only the reserve keeps it running, so once that is spent such
+    // crashes are counted, not failed on.
+    if (eHow != MODE_RESERVE_SPENT) {
+        EXPECT_EQ(t.nLibraryCrashes, 0) << szScenario << ": " << t.sFirstLibraryCrash;
+    }
     EXPECT_EQ(t.nHangs, 0) << szScenario;
     EXPECT_EQ(t.nPartial, 0) << szScenario;
     EXPECT_EQ(t.nDamaged, 0) << szScenario;
     EXPECT_EQ(t.nUntold, 0) << szScenario;
     EXPECT_EQ(t.nUnusable, 0) << szScenario;
+    EXPECT_EQ(t.nReserveUntold, 0) << szScenario;
 }
 
 // Every case runs (some 5000, 20 s); VANTEL_ALLOC_FAULT_CASES=N samples N
@@ -429,13 +415,17 @@ protected:
         QApplication::processEvents();
     }
 
+    void ProgramSave(eMode eHow);
+    void Keying(eMode eHow);
+    void MemorySave(eMode eHow);
+
     fs::path m_Dir;
     cVantel* m_pCalc = nullptr;
 };
 
 const char* const g_szEarlier = "the earlier file\n";
 
-TEST_F(AllocFaults, ProgramSave)
+void AllocFaults::ProgramSave(eMode eHow)
 {
     const fs::path file = m_Dir / "prog.txt";
     std::string sProgram;
@@ -462,11 +452,11 @@ TEST_F(AllocFaults, ProgramSave)
                            if (sNow != g_szEarlier) return (int)OUT_DAMAGED;
                            return g_pPlatform->m_nBoxes > nBoxes ? (int)OUT_OK : (int)OUT_UNTOLD;
                        }};
-    const sTally t = RunEveryFailure(sc, MaxCases());
-    Report("program save", t);
+    const sTally t = RunEveryFailure(sc, eHow, MaxCases());
+    Report("program save", eHow, t);
 }
 
-TEST_F(AllocFaults, Keying)
+void AllocFaults::Keying(eMode eHow)
 {
     // Numbers, arithmetic, a register store and recall, a prefixed function.
     static const unsigned s_anKeys[] = {24, 25, 11, 26, 19, 8, 26, 16, 23, 9, 26, 4, 16, 27, 12, 30, 14};
@@ -480,11 +470,11 @@ TEST_F(AllocFaults, Keying)
                            for (unsigned nKey : {14u, 25u, 11u, 26u, 19u}) ClickKey(nKey);
                            return m_pCalc->m_dX == 5.0 ? (int)OUT_OK : (int)OUT_UNUSABLE;
                        }};
-    const sTally t = RunEveryFailure(sc, MaxCases());
-    Report("keying", t);
+    const sTally t = RunEveryFailure(sc, eHow, MaxCases());
+    Report("keying", eHow, t);
 }
 
-TEST_F(AllocFaults, MemorySave)
+void AllocFaults::MemorySave(eMode eHow)
 {
     m_pCalc->m_bKeepMemory = 1;
     m_pCalc->m_dX = 2.5;
@@ -505,26 +495,18 @@ TEST_F(AllocFaults, MemorySave)
                            if (sNow != g_szEarlier) return (int)OUT_DAMAGED;
                            return g_pPlatform->m_nBoxes > nBoxes ? (int)OUT_OK : (int)OUT_UNTOLD;
                        }};
-    const sTally t = RunEveryFailure(sc, MaxCases());
-    Report("memory save", t);
+    const sTally t = RunEveryFailure(sc, eHow, MaxCases());
+    Report("memory save", eHow, t);
 }
+
+TEST_F(AllocFaults, ProgramSaveOneRequestRefused) { ProgramSave(MODE_ONE_REFUSED); }
+TEST_F(AllocFaults, ProgramSaveEveryRequestRefused) { ProgramSave(MODE_REFUSED_FROM_THEN_ON); }
+TEST_F(AllocFaults, ProgramSaveReserveSpent) { ProgramSave(MODE_RESERVE_SPENT); }
+TEST_F(AllocFaults, KeyingOneRequestRefused) { Keying(MODE_ONE_REFUSED); }
+TEST_F(AllocFaults, KeyingEveryRequestRefused) { Keying(MODE_REFUSED_FROM_THEN_ON); }
+TEST_F(AllocFaults, KeyingReserveSpent) { Keying(MODE_RESERVE_SPENT); }
+TEST_F(AllocFaults, MemorySaveOneRequestRefused) { MemorySave(MODE_ONE_REFUSED); }
+TEST_F(AllocFaults, MemorySaveEveryRequestRefused) { MemorySave(MODE_REFUSED_FROM_THEN_ON); }
+TEST_F(AllocFaults, MemorySaveReserveSpent) { MemorySave(MODE_RESERVE_SPENT); }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    void* p = mmap(nullptr, sizeof(sCountdown), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return 1;
-    g_pCountdown = new (p) sCountdown;
-    g_pCountdown->nLeft = -1;
-    g_pCountdown->bCounting = 0;
-    g_pCountdown->thread = pthread_self();
-    ::testing::InitGoogleTest(&argc, argv);
-    // The application object the program itself makes, with its catch point.
-    std::unique_ptr<QApplication> pApp = NewGuardedQApp(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    g_pPlatform = new cAnsweringPlatform;
-    SetPlatform(g_pPlatform);
-    return RUN_ALL_TESTS();
-}

@@ -1,0 +1,281 @@
+// The allocator wrapper behind memory_reserve.h. Every request goes to the
+// next allocator in the process (the C library's, or one the user preloads);
+// only a refused one is served from the reserve. Blocks of the reserve carry
+// a header with their size class and are kept on one free list per class;
+// free, realloc and malloc_usable_size tell them apart by address.
+#include "wintk/memory_reserve.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VANTEL_WRAP_ALLOCATOR 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VANTEL_WRAP_ALLOCATOR 0
+#endif
+#endif
+#ifndef VANTEL_WRAP_ALLOCATOR
+#define VANTEL_WRAP_ALLOCATOR 1
+#endif
+
+#if VANTEL_WRAP_ALLOCATOR
+
+namespace {
+
+typedef void* (*tMalloc)(std::size_t);
+typedef void* (*tCalloc)(std::size_t, std::size_t);
+typedef void* (*tRealloc)(void*, std::size_t);
+typedef void (*tFree)(void*);
+typedef std::size_t (*tUsableSize)(void*);
+
+std::atomic<tMalloc> s_pfnMalloc{nullptr};
+std::atomic<tCalloc> s_pfnCalloc{nullptr};
+std::atomic<tRealloc> s_pfnRealloc{nullptr};
+std::atomic<tFree> s_pfnFree{nullptr};
+std::atomic<tUsableSize> s_pfnUsableSize{nullptr};
+
+// Looking the next allocator up may itself allocate (dlsym's error state);
+// those few requests are served from a static area that is never given back.
+constexpr std::size_t kBootBytes = 64u << 10;
+alignas(16) unsigned char s_abBoot[kBootBytes];
+std::atomic<std::size_t> s_nBootUsed{0};
+enum { RESOLVE_NOT = 0, RESOLVE_BUSY = 1, RESOLVE_DONE = 2 };
+std::atomic<int> s_nResolve{RESOLVE_NOT};
+
+// A block's header, 16 bytes so the body keeps malloc's alignment.
+struct sHeader {
+    std::size_t nUsable;
+    std::size_t nClass;
+};
+constexpr std::size_t kHeader = sizeof(sHeader);
+static_assert(kHeader == 16, "malloc's alignment");
+
+// Classes of 16 bytes to kReserveLargest, doubling.
+constexpr unsigned kClasses = 17;
+static_assert((std::size_t(16) << (kClasses - 1)) == kReserveLargest, "the largest class");
+
+unsigned char* s_pReserve = nullptr;   // kReserveBytes, mapped once
+std::size_t s_nReserveTop = 0;         // bytes handed out as fresh blocks
+void* s_apFree[kClasses] = {};         // free blocks by class (link in the body)
+pthread_mutex_t s_Lock = PTHREAD_MUTEX_INITIALIZER;
+std::atomic<std::size_t> s_nInUse{0};
+std::atomic<unsigned long> s_nServed{0};
+
+bool InBoot(const void* p)
+{
+    auto* pb = static_cast<const unsigned char*>(p);
+    return pb >= s_abBoot && pb < s_abBoot + kBootBytes;
+}
+
+bool InReserve(const void* p)
+{
+    auto* pb = static_cast<const unsigned char*>(p);
+    return s_pReserve && pb >= s_pReserve && pb < s_pReserve + kReserveBytes;
+}
+
+sHeader* HeaderOf(void* p) { return reinterpret_cast<sHeader*>(static_cast<unsigned char*>(p) - kHeader); }
+
+void* BootAlloc(std::size_t n)
+{
+    const std::size_t nBlock = kHeader + ((n + 15) & ~std::size_t(15));
+    std::size_t nAt = s_nBootUsed.fetch_add(nBlock);
+    if (nAt + nBlock > kBootBytes) return nullptr;
+    auto* pHeader = reinterpret_cast<sHeader*>(s_abBoot + nAt);
+    pHeader->nUsable = nBlock - kHeader;
+    pHeader->nClass = kClasses;   // none: never reused
+    return s_abBoot + nAt + kHeader;
+}
+
+void Resolve()
+{
+    int nExpected = RESOLVE_NOT;
+    if (!s_nResolve.compare_exchange_strong(nExpected, RESOLVE_BUSY)) return;
+    s_pfnMalloc = reinterpret_cast<tMalloc>(dlsym(RTLD_NEXT, "malloc"));
+    s_pfnCalloc = reinterpret_cast<tCalloc>(dlsym(RTLD_NEXT, "calloc"));
+    s_pfnRealloc = reinterpret_cast<tRealloc>(dlsym(RTLD_NEXT, "realloc"));
+    s_pfnFree = reinterpret_cast<tFree>(dlsym(RTLD_NEXT, "free"));
+    s_pfnUsableSize = reinterpret_cast<tUsableSize>(dlsym(RTLD_NEXT, "malloc_usable_size"));
+    // Mapped now, while memory is plentiful; an unmapped reserve only
+    // means requests are refused as before. The pages cost nothing until
+    // the reserve serves from them.
+    void* p = mmap(nullptr, kReserveBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED) s_pReserve = static_cast<unsigned char*>(p);
+    s_nResolve = RESOLVE_DONE;
+}
+
+// 1 when the next allocator is there to call; 0 while it is looked up.
+bool Ready()
+{
+    if (s_nResolve.load(std::memory_order_acquire) == RESOLVE_DONE) return true;
+    Resolve();
+    return s_nResolve.load(std::memory_order_acquire) == RESOLVE_DONE;
+}
+
+unsigned ClassFor(std::size_t n)
+{
+    unsigned k = 0;
+    while ((std::size_t(16) << k) < n) ++k;
+    return k;
+}
+
+// Takes the first free block of class k, or null. Called locked.
+void* PopFree(unsigned k)
+{
+    void* pBody = s_apFree[k];
+    if (pBody) std::memcpy(&s_apFree[k], pBody, sizeof(void*));
+    return pBody;
+}
+
+// A fresh block of class k from the untouched part, or null. Called locked.
+void* CarveFresh(unsigned k)
+{
+    const std::size_t nBlock = kHeader + (std::size_t(16) << k);
+    if (kReserveBytes - s_nReserveTop < nBlock) return nullptr;
+    void* pBody = s_pReserve + s_nReserveTop + kHeader;
+    sHeader* pHeader = HeaderOf(pBody);
+    pHeader->nUsable = nBlock - kHeader;
+    pHeader->nClass = k;
+    s_nReserveTop += nBlock;
+    return pBody;
+}
+
+// A block of the reserve for n bytes, or null when the reserve has none:
+// a free one of the class, a fresh one, or a free one of a larger class.
+void* ReserveAlloc(std::size_t n)
+{
+    if (!s_pReserve || n > kReserveLargest) return nullptr;
+    const unsigned nClass = ClassFor(n ? n : 1);
+    pthread_mutex_lock(&s_Lock);
+    void* pBody = PopFree(nClass);
+    if (!pBody) pBody = CarveFresh(nClass);
+    for (unsigned k = nClass + 1; !pBody && k < kClasses; ++k) pBody = PopFree(k);
+    if (pBody) s_nInUse += HeaderOf(pBody)->nUsable;
+    pthread_mutex_unlock(&s_Lock);
+    if (pBody) ++s_nServed;
+    return pBody;
+}
+
+void ReserveFree(void* pBody)
+{
+    sHeader* pHeader = HeaderOf(pBody);
+    pthread_mutex_lock(&s_Lock);
+    s_nInUse -= pHeader->nUsable;
+    std::memcpy(pBody, &s_apFree[pHeader->nClass], sizeof(void*));
+    s_apFree[pHeader->nClass] = pBody;
+    pthread_mutex_unlock(&s_Lock);
+}
+
+// Only a refusal with the reserve's help: errno stays as the caller had it
+// when the reserve succeeds.
+void* FromReserve(std::size_t n, int nErrnoBefore)
+{
+    void* p = ReserveAlloc(n);
+    if (p) errno = nErrnoBefore;
+    return p;
+}
+
+std::size_t UsableOf(void* p)
+{
+    if (InBoot(p) || InReserve(p)) return HeaderOf(p)->nUsable;
+    tUsableSize pfn = s_pfnUsableSize.load(std::memory_order_relaxed);
+    return pfn ? pfn(p) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(std::size_t n)
+{
+    if (!Ready()) return BootAlloc(n);
+    const int nErrno = errno;
+    void* p = s_pfnMalloc.load(std::memory_order_relaxed)(n);
+    return p ? p : FromReserve(n, nErrno);
+}
+
+void* calloc(std::size_t nCount, std::size_t nSize)
+{
+    std::size_t n = 0;
+    if (__builtin_mul_overflow(nCount, nSize, &n)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    if (!Ready()) return BootAlloc(n);   // the static area is zero
+    const int nErrno = errno;
+    void* p = s_pfnCalloc.load(std::memory_order_relaxed)(nCount, nSize);
+    if (p) return p;
+    p = FromReserve(n, nErrno);
+    if (p) std::memset(p, 0, n);   // a reused block holds old bytes
+    return p;
+}
+
+void free(void* p)
+{
+    if (!p || InBoot(p)) return;
+    if (InReserve(p)) {
+        ReserveFree(p);
+        return;
+    }
+    s_pfnFree.load(std::memory_order_relaxed)(p);
+}
+
+void* realloc(void* p, std::size_t n)
+{
+    if (!p) return malloc(n);
+    const bool bOurs = InBoot(p) || InReserve(p);
+    if (!bOurs) {
+        const int nErrno = errno;
+        void* q = s_pfnRealloc.load(std::memory_order_relaxed)(p, n);
+        if (q || n == 0) return q;
+        // Refused: p is still the caller's; move it into the reserve.
+        q = FromReserve(n, nErrno);
+        if (!q) return nullptr;
+        const std::size_t nOld = UsableOf(p);
+        std::memcpy(q, p, nOld < n ? nOld : n);
+        s_pfnFree.load(std::memory_order_relaxed)(p);
+        return q;
+    }
+    if (n == 0) {   // as the C library: freed, and null
+        free(p);
+        return nullptr;
+    }
+    const std::size_t nOld = HeaderOf(p)->nUsable;
+    if (n <= nOld) return p;
+    void* q = malloc(n);
+    if (!q) return nullptr;
+    std::memcpy(q, p, nOld < n ? nOld : n);
+    free(p);
+    return q;
+}
+
+void* reallocarray(void* p, std::size_t nCount, std::size_t nSize)
+{
+    std::size_t n = 0;
+    if (__builtin_mul_overflow(nCount, nSize, &n)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(p, n);
+}
+
+std::size_t malloc_usable_size(void* p) { return p ? UsableOf(p) : 0; }
+
+}  // extern "C"
+
+unsigned ReserveActive() { return Ready() && s_pReserve ? 1u : 0u; }
+unsigned long TakeReserveUse() { return s_nServed.exchange(0); }
+std::size_t ReserveBytesInUse() { return s_nInUse.load(); }
+
+#else   // a sanitizer's allocator
+
+unsigned ReserveActive() { return 0; }
+unsigned long TakeReserveUse() { return 0; }
+std::size_t ReserveBytesInUse() { return 0; }
+
+#endif
