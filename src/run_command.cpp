@@ -26,6 +26,7 @@
 #include "wintk/application.h"
 #include "wintk/basewindow.h"
 #include "wintk/editbox.h"
+#include "wintk/memory_reserve.h"
 #include "wintk/terminal_platform.h"
 
 namespace {
@@ -297,6 +298,8 @@ int Execute(const sRunOptions& o)
         }
         calc.DestroyGraphWindow();
     }
+    // On the terminal, as every other message of a run.
+    TellReserveUse();
     SetPlatform(pOld);
     return nStatus;
 }

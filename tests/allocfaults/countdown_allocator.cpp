@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <sys/mman.h>
 
@@ -22,6 +23,13 @@ sCountdown* NewState()
     pState->nCounted = 0;
     pState->bCounting = 0;
     pState->thread = pthread_self();
+    // Preloaded into the real program: VANTEL_COUNTDOWN=N refuses the N-th
+    // request of the main thread, VANTEL_COUNTDOWN_ALL=1 every one from then on.
+    if (const char* sz = std::getenv("VANTEL_COUNTDOWN")) {
+        pState->nLeft = std::atol(sz);
+        const char* szAll = std::getenv("VANTEL_COUNTDOWN_ALL");
+        pState->bPersistent = szAll && *szAll == '1';
+    }
     return pState;
 }
 

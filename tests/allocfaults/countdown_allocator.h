@@ -2,6 +2,9 @@
 // library the fault tests link first, so the program's allocator wrapper
 // finds it as the next allocator, where the C library's would be. Its
 // state lives in a shared mapping, so a forked child's counts come back.
+// Preloaded into the real program (LD_PRELOAD), VANTEL_COUNTDOWN=N refuses
+// the N-th request of the main thread; VANTEL_COUNTDOWN_ALL=1 also every
+// request after it.
 #pragma once
 #include <atomic>
 #include <pthread.h>

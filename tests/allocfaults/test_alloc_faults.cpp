@@ -87,7 +87,11 @@ void SpendReserve()
     g_pCountdown->bPersistent = 1;
     g_pCountdown->nLeft = 0;
     for (std::size_t n = kReserveLargest; n >= 16; n /= 2)
-        while (nHeld < std::size(s_apHeld) && (s_apHeld[nHeld] = std::malloc(n))) ++nHeld;
+        while (nHeld < std::size(s_apHeld)) {
+            void* p = std::malloc(n);
+            if (!p) break;
+            s_apHeld[nHeld++] = p;
+        }
     Disarm();
     TakeReserveUse();
 }

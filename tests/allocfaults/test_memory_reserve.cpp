@@ -83,13 +83,13 @@ TEST(MemoryReserve, ServesWhatTheSystemRefusesAsMallocWould)
         ASSERT_NE(pb, nullptr);
         for (int i = 0; i < 100; ++i) ASSERT_EQ(pb[i], (unsigned char)i) << i;
         EXPECT_EQ(std::realloc(pb, 3000), pb);
-        std::memset(pb, 0xA5, 3000);
+        std::memset(pb, 0xA5, 5000);
         g_pSink = pb;
         std::free(g_pSink);
         // The same block comes back for calloc, zeroed.
-        auto* pz = static_cast<unsigned char*>(std::calloc(500, 8));
-        ASSERT_NE(pz, nullptr);
-        for (int i = 0; i < 4000; ++i) ASSERT_EQ(pz[i], 0) << i;
+        auto* pz = static_cast<unsigned char*>(std::calloc(625, 8));
+        ASSERT_EQ(pz, pb);
+        for (int i = 0; i < 5000; ++i) ASSERT_EQ(pz[i], 0) << i;
         std::free(pz);
         // Larger requests stay refused, as the system said.
         errno = 0;
