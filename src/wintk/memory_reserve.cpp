@@ -26,6 +26,11 @@
 
 #if VANTEL_WRAP_ALLOCATOR
 
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+extern "C" void __libc_free(void*);
+
 namespace {
 
 typedef void* (*tMalloc)(std::size_t);
@@ -96,10 +101,21 @@ void Resolve()
 {
     int nExpected = RESOLVE_NOT;
     if (!s_nResolve.compare_exchange_strong(nExpected, RESOLVE_BUSY)) return;
-    s_pfnMalloc = reinterpret_cast<tMalloc>(dlsym(RTLD_NEXT, "malloc"));
-    s_pfnCalloc = reinterpret_cast<tCalloc>(dlsym(RTLD_NEXT, "calloc"));
-    s_pfnRealloc = reinterpret_cast<tRealloc>(dlsym(RTLD_NEXT, "realloc"));
-    s_pfnFree = reinterpret_cast<tFree>(dlsym(RTLD_NEXT, "free"));
+    auto* pfnMalloc = reinterpret_cast<tMalloc>(dlsym(RTLD_NEXT, "malloc"));
+    auto* pfnCalloc = reinterpret_cast<tCalloc>(dlsym(RTLD_NEXT, "calloc"));
+    auto* pfnRealloc = reinterpret_cast<tRealloc>(dlsym(RTLD_NEXT, "realloc"));
+    auto* pfnFree = reinterpret_cast<tFree>(dlsym(RTLD_NEXT, "free"));
+    if (!pfnMalloc || !pfnCalloc || !pfnRealloc || !pfnFree) {
+        // Not found as a whole: the C library's own, all four together.
+        pfnMalloc = __libc_malloc;
+        pfnCalloc = __libc_calloc;
+        pfnRealloc = __libc_realloc;
+        pfnFree = __libc_free;
+    }
+    s_pfnMalloc = pfnMalloc;
+    s_pfnCalloc = pfnCalloc;
+    s_pfnRealloc = pfnRealloc;
+    s_pfnFree = pfnFree;
     s_pfnUsableSize = reinterpret_cast<tUsableSize>(dlsym(RTLD_NEXT, "malloc_usable_size"));
     // Mapped now, while memory is plentiful; an unmapped reserve only
     // means requests are refused as before. The pages cost nothing until
@@ -110,11 +126,14 @@ void Resolve()
 }
 
 // 1 when the next allocator is there to call; 0 while it is looked up.
-bool Ready()
+__attribute__((noinline)) bool ResolveNow()
 {
-    if (s_nResolve.load(std::memory_order_acquire) == RESOLVE_DONE) return true;
     Resolve();
     return s_nResolve.load(std::memory_order_acquire) == RESOLVE_DONE;
+}
+inline bool Ready()
+{
+    return __builtin_expect(s_nResolve.load(std::memory_order_acquire) == RESOLVE_DONE, 1) || ResolveNow();
 }
 
 unsigned ClassFor(std::size_t n)
@@ -171,14 +190,6 @@ void ReserveFree(void* pBody)
     pthread_mutex_unlock(&s_Lock);
 }
 
-// Only a refusal with the reserve's help: errno stays as the caller had it
-// when the reserve succeeds.
-void* FromReserve(std::size_t n, int nErrnoBefore)
-{
-    void* p = ReserveAlloc(n);
-    if (p) errno = nErrnoBefore;
-    return p;
-}
 
 std::size_t UsableOf(void* p)
 {
@@ -194,9 +205,8 @@ extern "C" {
 void* malloc(std::size_t n)
 {
     if (!Ready()) return BootAlloc(n);
-    const int nErrno = errno;
     void* p = s_pfnMalloc.load(std::memory_order_relaxed)(n);
-    return p ? p : FromReserve(n, nErrno);
+    return __builtin_expect(p != nullptr, 1) ? p : ReserveAlloc(n);
 }
 
 void* calloc(std::size_t nCount, std::size_t nSize)
@@ -207,10 +217,9 @@ void* calloc(std::size_t nCount, std::size_t nSize)
         return nullptr;
     }
     if (!Ready()) return BootAlloc(n);   // the static area is zero
-    const int nErrno = errno;
     void* p = s_pfnCalloc.load(std::memory_order_relaxed)(nCount, nSize);
-    if (p) return p;
-    p = FromReserve(n, nErrno);
+    if (__builtin_expect(p != nullptr, 1)) return p;
+    p = ReserveAlloc(n);
     if (p) std::memset(p, 0, n);   // a reused block holds old bytes
     return p;
 }
@@ -230,11 +239,10 @@ void* realloc(void* p, std::size_t n)
     if (!p) return malloc(n);
     const bool bOurs = InBoot(p) || InReserve(p);
     if (!bOurs) {
-        const int nErrno = errno;
         void* q = s_pfnRealloc.load(std::memory_order_relaxed)(p, n);
         if (q || n == 0) return q;
         // Refused: p is still the caller's; move it into the reserve.
-        q = FromReserve(n, nErrno);
+        q = ReserveAlloc(n);
         if (!q) return nullptr;
         const std::size_t nOld = UsableOf(p);
         std::memcpy(q, p, nOld < n ? nOld : n);
