@@ -231,13 +231,19 @@ void free(void* p)
         ReserveFree(p);
         return;
     }
-    s_pfnFree.load(std::memory_order_relaxed)(p);
+    tFree pfn = s_pfnFree.load(std::memory_order_relaxed);
+    if (__builtin_expect(!pfn, 0)) {   // freed before anything was allocated here
+        if (!Ready()) return;
+        pfn = s_pfnFree.load(std::memory_order_relaxed);
+    }
+    pfn(p);
 }
 
 void* realloc(void* p, std::size_t n)
 {
     if (!p) return malloc(n);
     const bool bOurs = InBoot(p) || InReserve(p);
+    if (!bOurs && !Ready()) return nullptr;   // only while the lookup runs
     if (!bOurs) {
         void* q = s_pfnRealloc.load(std::memory_order_relaxed)(p, n);
         if (q || n == 0) return q;
