@@ -62,7 +62,13 @@ constexpr std::size_t kHeader = sizeof(sHeader);
 static_assert(kHeader == 16, "malloc's alignment");
 
 // Classes of 16 bytes to kReserveLargest, doubling.
-constexpr unsigned kClasses = 17;
+constexpr unsigned ClassCount()
+{
+    unsigned n = 1;
+    while ((std::size_t(16) << (n - 1)) < kReserveLargest) ++n;
+    return n;
+}
+constexpr unsigned kClasses = ClassCount();
 static_assert((std::size_t(16) << (kClasses - 1)) == kReserveLargest, "the largest class");
 
 unsigned char* s_pReserve = nullptr;   // kReserveBytes, mapped once

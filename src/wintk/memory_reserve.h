@@ -9,8 +9,9 @@
 #pragma once
 #include <cstddef>
 
-constexpr std::size_t kReserveBytes = 16u << 20;
-constexpr std::size_t kReserveLargest = 1u << 20;
+// The largest block: a message box's window icon at scale 2 takes 1 MB.
+constexpr std::size_t kReserveBytes = 32u << 20;
+constexpr std::size_t kReserveLargest = 4u << 20;
 
 // 1 when this build wraps the allocator (and so has the reserve).
 unsigned ReserveActive();

@@ -139,7 +139,7 @@ TEST(MemoryReserve, RunsDryAndFillsAgain)
         }
         // What is left after the largest blocks still serves small ones.
         RefuseFromNow();
-        for (int i = 0; i < 15; ++i) apHeld.push_back(std::malloc(kReserveLargest));
+        for (std::size_t i = 0; i < kReserveBytes / (kReserveLargest + 16); ++i) apHeld.push_back(std::malloc(kReserveLargest));
         void* pSmall = std::malloc(1000);
         RefuseNothing();
         EXPECT_NE(pSmall, nullptr);
@@ -192,7 +192,7 @@ TEST(MemoryReserve, ServesUnderARealAddressSpaceLimit)
         unsigned long nPages = 0;
         ASSERT_EQ(std::fscanf(pf, "%lu", &nPages), 1);
         std::fclose(pf);
-        const rlim_t nLimit = nPages * sysconf(_SC_PAGESIZE) + (64u << 20);
+        const rlim_t nLimit = nPages * sysconf(_SC_PAGESIZE) + (96u << 20);
         const rlimit lim{nLimit, nLimit};
         ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
         TakeReserveUse();
