@@ -19,6 +19,7 @@ work=$(mktemp -d)
 trap 'kill $xpid 2>/dev/null; [ -n "${vpid:-}" ] && kill -KILL $vpid 2>/dev/null; rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/lib/xvfb.sh"
+keys="$(dirname "$0")/lib/xkeys.py"
 start_xvfb 1024x768x24 || exit 1
 # Without a login session Qt would leave its runtime folder behind in /tmp.
 [ -n "${XDG_RUNTIME_DIR:-}" ] || { mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"; }
@@ -27,52 +28,11 @@ export QT_QPA_PLATFORM=xcb
 # The calculator keeps its memory on exit: keep it away from the user's.
 export XDG_STATE_HOME="$work/state"
 
-cat >"$work/keys.py" <<'PY'
-import ctypes, sys, time
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XStringToKeysym.restype = ctypes.c_ulong
-x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-x11.XKeysymToKeycode.restype = ctypes.c_ubyte
-x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-d = x11.XOpenDisplay(None)
-if not d:
-    sys.exit("cannot open the display")
-def key(name, down):
-    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
-    if not code:
-        sys.exit("no key code for " + name)
-    xtst.XTestFakeKeyEvent(d, code, down, 0)
-    x11.XFlush(d)
-    time.sleep(0.05)
-# Arguments: key names; "Mod+Name" holds the modifier; "@X,Y" moves the
-# pointer (without a window manager the keyboard follows the pointer).
-for arg in sys.argv[1:]:
-    if arg.startswith("@"):
-        x, y = (int(v) for v in arg[1:].split(","))
-        xtst.XTestFakeMotionEvent(d, -1, x, y, 0)
-        x11.XFlush(d)
-        time.sleep(0.2)
-        continue
-    parts = arg.split("+")
-    for p in parts[:-1]:
-        key(p, 1)
-    key(parts[-1], 1)
-    key(parts[-1], 0)
-    for p in reversed(parts[:-1]):
-        key(p, 0)
-    time.sleep(0.1)
-PY
 
 "$bin" >"$work/out.log" 2>&1 &
 vpid=$!
 sleep 1.5
-python3 "$work/keys.py" Escape || { echo "could not send keys" >&2; exit 1; }
+python3 "$keys" Escape || { echo "could not send keys" >&2; exit 1; }
 sleep 1.0
 kill -0 $vpid 2>/dev/null || { echo "vantel ended early" >&2; cat "$work/out.log" >&2; exit 1; }
 cat >"$work/xrow.py" <<'PY'
@@ -104,12 +64,12 @@ pil=python3
 # PAUSE shows its value while it waits: program 7 PAUSE 8, keyed with the
 # letters, stepped back to line 01 and run. Grabbed during the pause, the X
 # row reads 7.00 as it does once 7 ENTER is keyed, not 8.00 as after the run.
-python3 "$work/keys.py" @150,110 m 7 f space 8 m g t g t space || exit 1
+python3 "$keys" @150,110 m 7 f space 8 m g t g t space || exit 1
 sleep 0.3
 "$pil" "$work/xrow.py" grab "$work/pause.png" || { echo "could not grab the screen" >&2; exit 1; }
 sleep 1.5
 "$pil" "$work/xrow.py" grab "$work/after.png" || exit 1
-python3 "$work/keys.py" c 7 Return || exit 1
+python3 "$keys" c 7 Return || exit 1
 sleep 0.3
 "$pil" "$work/xrow.py" grab "$work/seven.png" || exit 1
 if ! "$pil" "$work/xrow.py" same "$work/pause.png" "$work/seven.png" ||
@@ -119,15 +79,15 @@ if ! "$pil" "$work/xrow.py" same "$work/pause.png" "$work/seven.png" ||
     exit 1
 fi
 # The program goes again (f CHS in program mode), so closing asks nothing.
-python3 "$work/keys.py" m f n m || exit 1
+python3 "$keys" m f n m || exit 1
 # A menu opened and closed with Escape gives the keys back: 5 typed after it
 # shows in X as 5 typed without it.
-python3 "$work/keys.py" @150,110 c 5 || exit 1
+python3 "$keys" @150,110 c 5 || exit 1
 sleep 0.3
 "$pil" "$work/xrow.py" grab "$work/five.png" || exit 1
-python3 "$work/keys.py" c Alt_L+f || exit 1
+python3 "$keys" c Alt_L+f || exit 1
 sleep 0.4
-python3 "$work/keys.py" Escape 5 || exit 1
+python3 "$keys" Escape 5 || exit 1
 sleep 0.3
 "$pil" "$work/xrow.py" grab "$work/menu-five.png" || exit 1
 if ! "$pil" "$work/xrow.py" same "$work/five.png" "$work/menu-five.png"; then
@@ -136,14 +96,14 @@ if ! "$pil" "$work/xrow.py" same "$work/five.png" "$work/menu-five.png"; then
     exit 1
 fi
 # The pointer over the display (no key there), then the keys.
-python3 "$work/keys.py" @150,110 c 2 Return 3 KP_Add || exit 1
+python3 "$keys" @150,110 c 2 Return 3 KP_Add || exit 1
 sleep 0.5
 if [ -n "$shot" ] && command -v import >/dev/null; then
     # The window sits at the top-left corner of the black root window.
     import -window root "$work/root.png" 2>/dev/null &&
         convert "$work/root.png" -bordercolor black -border 1 -trim +repage "$shot"
 fi
-python3 "$work/keys.py" Control_L+e || exit 1
+python3 "$keys" Control_L+e || exit 1
 for _ in $(seq 1 100); do kill -0 $vpid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $vpid 2>/dev/null; then
     echo "vantel did not close on Ctrl+E" >&2
