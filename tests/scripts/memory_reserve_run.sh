@@ -6,14 +6,7 @@
 # sanitizer have neither the reserve nor the library: skipped there.
 src="${1:-$(dirname "$0")/../..}"
 build="${2:-$src/build}"
-bin="$build/vantel"
-lib="$build/libvantel_alloc_countdown.so"
-[ -x "$bin" ] || { echo "not built: $bin" >&2; exit 1; }
-if [ ! -f "$lib" ]; then
-    grep -q '^VANTEL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && { echo "sanitizer build: skipped"; exit 0; }
-    echo "not built: $lib" >&2
-    exit 1
-fi
+. "$(dirname "$0")/lib/countdown.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime"

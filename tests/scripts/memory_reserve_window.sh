@@ -9,14 +9,7 @@
 set -u
 src="${1:-$(dirname "$0")/../..}"
 build="${2:-$src/build}"
-bin="$build/vantel"
-lib="$build/libvantel_alloc_countdown.so"
-[ -x "$bin" ] || { echo "not built: $bin" >&2; exit 1; }
-if [ ! -f "$lib" ]; then
-    grep -q '^VANTEL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && { echo "sanitizer build: skipped"; exit 0; }
-    echo "not built: $lib" >&2
-    exit 1
-fi
+. "$(dirname "$0")/lib/countdown.sh"
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
 pil=python3
 [ -x /usr/bin/python3 ] && pil=/usr/bin/python3
