@@ -97,6 +97,11 @@ void* BootAlloc(std::size_t n)
     return s_abBoot + nAt + kHeader;
 }
 
+// A fork copies the lock as it is: held by a thread the child has not.
+// Held across the fork, it is free on both sides after it.
+void LockForFork() { pthread_mutex_lock(&s_Lock); }
+void UnlockAfterFork() { pthread_mutex_unlock(&s_Lock); }
+
 void Resolve()
 {
     int nExpected = RESOLVE_NOT;
@@ -121,7 +126,10 @@ void Resolve()
     // means requests are refused as before. The pages cost nothing until
     // the reserve serves from them.
     void* p = mmap(nullptr, kReserveBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p != MAP_FAILED) s_pReserve = static_cast<unsigned char*>(p);
+    if (p != MAP_FAILED && pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork) == 0)
+        s_pReserve = static_cast<unsigned char*>(p);
+    else if (p != MAP_FAILED)
+        munmap(p, kReserveBytes);
     s_nResolve = RESOLVE_DONE;
 }
 

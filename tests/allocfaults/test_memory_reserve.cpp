@@ -183,6 +183,41 @@ TEST(MemoryReserve, ThreadsShareItWithoutMixingBlocks)
     });
 }
 
+// A fork while another thread is inside the reserve leaves the child a
+// reserve it can use, as the C library's allocator does for its own locks.
+TEST(MemoryReserve, AForkWhileAThreadUsesItLeavesTheChildAUsableReserve)
+{
+    InChild([] {
+        std::atomic<bool> bStop{false};
+        RefuseFromNow(true);
+        std::thread th([&bStop] {
+            while (!bStop.load(std::memory_order_relaxed)) {
+                void* p = std::malloc(64);
+                g_pSink = p;
+                std::free(p);
+            }
+        });
+        unsigned nHung = 0;
+        for (int i = 0; i < 300 && !nHung; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                alarm(2);
+                void* p = std::malloc(64);
+                g_pSink = p;
+                std::free(p);
+                _exit(p ? 0 : 1);
+            }
+            int nStatus = 0;
+            waitpid(pid, &nStatus, 0);
+            if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) ++nHung;
+        }
+        bStop = true;
+        th.join();
+        RefuseNothing();
+        EXPECT_EQ(nHung, 0u) << "a child could not allocate after the fork";
+    });
+}
+
 TEST(MemoryReserve, ServesUnderARealAddressSpaceLimit)
 {
     InChild([] {
