@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 #include <QApplication>
+#include <QThread>
 
 #include "answering_platform.h"
 #include "countdown_allocator.h"
@@ -269,6 +270,32 @@ TEST(MemoryReserve, TheNextEventTellsTheUserOnce)
         QApplication::processEvents();
         EXPECT_EQ(g_pPlatform->m_nReserveNotices, nNotices + 1);
         EXPECT_EQ(g_pPlatform->m_nBoxes, nBoxes) << "no other box";
+    });
+}
+
+// Events of other threads' event loops pass the application's notify
+// too; the notice (a box) is the GUI thread's, at its next event.
+TEST(MemoryReserve, OnlyTheGuiThreadTellsTheUser)
+{
+    InChild([] {
+        TakeReserveUse();
+        const unsigned nNotices = g_pPlatform->m_nReserveNotices;
+        QThread worker;
+        QObject receiver;
+        receiver.moveToThread(&worker);
+        worker.start();
+        RefuseFromNow();
+        g_pSink = std::malloc(300);
+        RefuseNothing();
+        std::free(g_pSink);
+        QMetaObject::invokeMethod(&receiver, [] {}, Qt::BlockingQueuedConnection);
+        worker.quit();
+        worker.wait();
+        receiver.moveToThread(QThread::currentThread());
+        EXPECT_EQ(g_pPlatform->m_nReserveNotices, nNotices) << "told from the worker thread";
+        QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
+        QApplication::processEvents();
+        EXPECT_EQ(g_pPlatform->m_nReserveNotices, nNotices + 1);
     });
 }
 
