@@ -291,7 +291,6 @@ TEST(MemoryReserve, OnlyTheGuiThreadTellsTheUser)
         QMetaObject::invokeMethod(&receiver, [] {}, Qt::BlockingQueuedConnection);
         worker.quit();
         worker.wait();
-        receiver.moveToThread(QThread::currentThread());
         EXPECT_EQ(g_pPlatform->m_nReserveNotices, nNotices) << "told from the worker thread";
         QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
         QApplication::processEvents();
