@@ -1,6 +1,7 @@
 #include "wintk/guarded_qapp.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include "wintk/eventguard.h"
 #include "wintk/memory_reserve.h"
@@ -12,7 +13,10 @@ public:
     cGuardedQApp(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* pReceiver, QEvent* pEvent) override
     {
-        ++m_nDepth;
+        // Other threads' event loops pass here too; the depth and the
+        // notice (a box) are the GUI thread's.
+        const bool bGuiThread = QThread::currentThread() == thread();
+        if (bGuiThread) ++m_nDepth;
         bool bResult = false;
         try {
             bResult = QApplication::notify(pReceiver, pEvent);
@@ -21,8 +25,10 @@ public:
         }
         // Once the outermost event is done, no action is half way; a box
         // shown here runs its events one level down.
-        if (m_nDepth == 1) TellReserveUse();
-        --m_nDepth;
+        if (bGuiThread) {
+            if (m_nDepth == 1) TellReserveUse();
+            --m_nDepth;
+        }
         return bResult;
     }
 

@@ -78,17 +78,15 @@ pthread_mutex_t s_Lock = PTHREAD_MUTEX_INITIALIZER;
 std::atomic<std::size_t> s_nInUse{0};
 std::atomic<unsigned long> s_nServed{0};
 
-bool InBoot(const void* p)
+// One compare: below the base wraps round to far above n.
+bool Within(const void* p, const void* pBase, std::size_t n)
 {
-    auto* pb = static_cast<const unsigned char*>(p);
-    return pb >= s_abBoot && pb < s_abBoot + kBootBytes;
+    return reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(pBase) < n;
 }
 
-bool InReserve(const void* p)
-{
-    auto* pb = static_cast<const unsigned char*>(p);
-    return s_pReserve && pb >= s_pReserve && pb < s_pReserve + kReserveBytes;
-}
+bool InBoot(const void* p) { return Within(p, s_abBoot, kBootBytes); }
+
+bool InReserve(const void* p) { return s_pReserve && Within(p, s_pReserve, kReserveBytes); }
 
 sHeader* HeaderOf(void* p) { return reinterpret_cast<sHeader*>(static_cast<unsigned char*>(p) - kHeader); }
 
@@ -102,6 +100,11 @@ void* BootAlloc(std::size_t n)
     pHeader->nClass = kClasses;   // none: never reused
     return s_abBoot + nAt + kHeader;
 }
+
+// A fork copies the lock as it is: held by a thread the child has not.
+// Held across the fork, it is free on both sides after it.
+void LockForFork() { pthread_mutex_lock(&s_Lock); }
+void UnlockAfterFork() { pthread_mutex_unlock(&s_Lock); }
 
 void Resolve()
 {
@@ -127,7 +130,10 @@ void Resolve()
     // means requests are refused as before. The pages cost nothing until
     // the reserve serves from them.
     void* p = mmap(nullptr, kReserveBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p != MAP_FAILED) s_pReserve = static_cast<unsigned char*>(p);
+    if (p != MAP_FAILED && pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork) == 0)
+        s_pReserve = static_cast<unsigned char*>(p);
+    else if (p != MAP_FAILED)
+        munmap(p, kReserveBytes);
     s_nResolve = RESOLVE_DONE;
 }
 
@@ -204,6 +210,18 @@ std::size_t UsableOf(void* p)
     return pfn ? pfn(p) : 0;
 }
 
+// Null, the static area, the reserve, and a free before anything was
+// allocated here; kept out of free's common path.
+__attribute__((noinline, cold)) void FreeUncommon(void* p)
+{
+    if (!p || InBoot(p)) return;
+    if (InReserve(p)) {
+        ReserveFree(p);
+        return;
+    }
+    if (Ready()) s_pfnFree.load(std::memory_order_relaxed)(p);
+}
+
 }  // namespace
 
 extern "C" {
@@ -232,16 +250,9 @@ void* calloc(std::size_t nCount, std::size_t nSize)
 
 void free(void* p)
 {
-    if (!p || InBoot(p)) return;
-    if (InReserve(p)) {
-        ReserveFree(p);
-        return;
-    }
+    // The next allocator takes null as the C library does.
     tFree pfn = s_pfnFree.load(std::memory_order_relaxed);
-    if (__builtin_expect(!pfn, 0)) {   // freed before anything was allocated here
-        if (!Ready()) return;
-        pfn = s_pfnFree.load(std::memory_order_relaxed);
-    }
+    if (__builtin_expect(!pfn || InBoot(p) || InReserve(p), 0)) return FreeUncommon(p);
     pfn(p);
 }
 

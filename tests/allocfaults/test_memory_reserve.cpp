@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 #include <QApplication>
+#include <QThread>
 
 #include "answering_platform.h"
 #include "countdown_allocator.h"
@@ -183,6 +184,41 @@ TEST(MemoryReserve, ThreadsShareItWithoutMixingBlocks)
     });
 }
 
+// A fork while another thread is inside the reserve leaves the child a
+// reserve it can use, as the C library's allocator does for its own locks.
+TEST(MemoryReserve, AForkWhileAThreadUsesItLeavesTheChildAUsableReserve)
+{
+    InChild([] {
+        std::atomic<bool> bStop{false};
+        RefuseFromNow(true);
+        std::thread th([&bStop] {
+            while (!bStop.load(std::memory_order_relaxed)) {
+                void* p = std::malloc(64);
+                g_pSink = p;
+                std::free(p);
+            }
+        });
+        unsigned nHung = 0;
+        for (int i = 0; i < 300 && !nHung; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                alarm(2);
+                void* p = std::malloc(64);
+                g_pSink = p;
+                std::free(p);
+                _exit(p ? 0 : 1);
+            }
+            int nStatus = 0;
+            waitpid(pid, &nStatus, 0);
+            if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) ++nHung;
+        }
+        bStop = true;
+        th.join();
+        RefuseNothing();
+        EXPECT_EQ(nHung, 0u) << "a child could not allocate after the fork";
+    });
+}
+
 TEST(MemoryReserve, ServesUnderARealAddressSpaceLimit)
 {
     InChild([] {
@@ -234,6 +270,31 @@ TEST(MemoryReserve, TheNextEventTellsTheUserOnce)
         QApplication::processEvents();
         EXPECT_EQ(g_pPlatform->m_nReserveNotices, nNotices + 1);
         EXPECT_EQ(g_pPlatform->m_nBoxes, nBoxes) << "no other box";
+    });
+}
+
+// Events of other threads' event loops pass the application's notify
+// too; the notice (a box) is the GUI thread's, at its next event.
+TEST(MemoryReserve, OnlyTheGuiThreadTellsTheUser)
+{
+    InChild([] {
+        TakeReserveUse();
+        const unsigned nNotices = g_pPlatform->m_nReserveNotices;
+        QThread worker;
+        QObject receiver;
+        receiver.moveToThread(&worker);
+        worker.start();
+        RefuseFromNow();
+        g_pSink = std::malloc(300);
+        RefuseNothing();
+        std::free(g_pSink);
+        QMetaObject::invokeMethod(&receiver, [] {}, Qt::BlockingQueuedConnection);
+        worker.quit();
+        worker.wait();
+        EXPECT_EQ(g_pPlatform->m_nReserveNotices, nNotices) << "told from the worker thread";
+        QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
+        QApplication::processEvents();
+        EXPECT_EQ(g_pPlatform->m_nReserveNotices, nNotices + 1);
     });
 }
 
