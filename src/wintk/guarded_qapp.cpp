@@ -1,5 +1,7 @@
 #include "wintk/guarded_qapp.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QThread>
 
@@ -21,7 +23,11 @@ public:
         try {
             bResult = QApplication::notify(pReceiver, pEvent);
         } catch (...) {
-            ReportCaughtFailure();
+            // A box is the GUI thread's to show; elsewhere the terminal hears.
+            if (bGuiThread)
+                ReportCaughtFailure();
+            else
+                std::fputs("vantel: an event of a background thread failed and was stopped\n", stderr);
         }
         // Once the outermost event is done, no action is half way; a box
         // shown here runs its events one level down.

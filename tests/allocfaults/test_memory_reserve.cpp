@@ -298,4 +298,25 @@ TEST(MemoryReserve, OnlyTheGuiThreadTellsTheUser)
     });
 }
 
+// A failure in another thread's event ends that event's work; its message
+// goes to the terminal, as a box from there would take the GUI's widgets
+// from the wrong thread.
+TEST(MemoryReserve, AFailureInAWorkerThreadsEventShowsNoBox)
+{
+    InChild([] {
+        const unsigned nBoxes = g_pPlatform->m_nBoxes;
+        QThread worker;
+        QObject receiver;
+        receiver.moveToThread(&worker);
+        worker.start();
+        QMetaObject::invokeMethod(&receiver, [] { throw std::bad_alloc(); }, Qt::BlockingQueuedConnection);
+        bool bRan = false;
+        QMetaObject::invokeMethod(&receiver, [&bRan] { bRan = true; }, Qt::BlockingQueuedConnection);
+        worker.quit();
+        worker.wait();
+        EXPECT_TRUE(bRan) << "the worker's loop went on";
+        EXPECT_EQ(g_pPlatform->m_nBoxes, nBoxes) << "a box from the worker thread";
+    });
+}
+
 }  // namespace
