@@ -8,10 +8,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VANTEL_WRAP_ALLOCATOR 0
@@ -70,6 +72,8 @@ constexpr unsigned ClassCount()
 }
 constexpr unsigned kClasses = ClassCount();
 static_assert((std::size_t(16) << (kClasses - 1)) == kReserveLargest, "the largest class");
+// Marks the class of a block on a free list.
+constexpr std::size_t kFreeMark = ~(~std::size_t(0) >> 1);
 
 unsigned char* s_pReserve = nullptr;   // kReserveBytes, mapped once
 std::size_t s_nReserveTop = 0;         // bytes handed out as fresh blocks
@@ -159,7 +163,10 @@ unsigned ClassFor(std::size_t n)
 void* PopFree(unsigned k)
 {
     void* pBody = s_apFree[k];
-    if (pBody) std::memcpy(&s_apFree[k], pBody, sizeof(void*));
+    if (pBody) {
+        std::memcpy(&s_apFree[k], pBody, sizeof(void*));
+        HeaderOf(pBody)->nClass &= ~kFreeMark;
+    }
     return pBody;
 }
 
@@ -192,13 +199,25 @@ void* ReserveAlloc(std::size_t n)
     return pBody;
 }
 
+// As the C library does, a block freed twice (or no block at all) ends the
+// process rather than corrupting what later requests get.
+[[noreturn]] void FreeFault(const char* szWhat)
+{
+    const ssize_t n = write(2, szWhat, std::strlen(szWhat));
+    (void)n;
+    std::abort();
+}
+
 void ReserveFree(void* pBody)
 {
     sHeader* pHeader = HeaderOf(pBody);
+    if (pHeader->nClass & kFreeMark) FreeFault("free(): double free of a memory reserve block\n");
+    if (pHeader->nClass >= kClasses) FreeFault("free(): not a memory reserve block\n");
     pthread_mutex_lock(&s_Lock);
     s_nInUse -= pHeader->nUsable;
     std::memcpy(pBody, &s_apFree[pHeader->nClass], sizeof(void*));
     s_apFree[pHeader->nClass] = pBody;
+    pHeader->nClass |= kFreeMark;
     pthread_mutex_unlock(&s_Lock);
 }
 

@@ -298,6 +298,22 @@ TEST(MemoryReserve, OnlyTheGuiThreadTellsTheUser)
     });
 }
 
+// A reserve block freed twice ends the process with a message, as the C
+// library does, instead of handing the block out twice later.
+TEST(MemoryReserve, ABlockFreedTwiceEndsTheProcess)
+{
+    EXPECT_DEATH(
+        {
+            RefuseFromNow();
+            void* p = std::malloc(40);
+            RefuseNothing();
+            g_pSink = p;
+            std::free(p);
+            std::free(g_pSink);
+        },
+        "double free of a memory reserve block");
+}
+
 // A failure in another thread's event ends that event's work; its message
 // goes to the terminal, as a box from there would take the GUI's widgets
 // from the wrong thread.
