@@ -21,6 +21,11 @@ case "$work/" in "$root"/*) echo "the corpus folder must lie outside the reposit
 events="$work/keystream_events.txt"
 : >"$events"
 export VANTEL_FUZZ_EVENT_LOG="$events"
+# ASan keeps the stack of every allocation it has seen, each distinct one for
+# good: with its 30 frames a target's memory grew some 60 bytes an input for
+# hours (the program keeps nothing: without ASan it stays flat). Two frames
+# keep it flat; a finding is run again alone for the whole stacks.
+export ASAN_OPTIONS="$ASAN_OPTIONS:malloc_context_size=2"
 
 pids=()
 for t in "${targets[@]}"; do
@@ -55,3 +60,4 @@ total=$(awk '{ s += $1 } END { printf "%d", s }' "$events")
 echo
 echo "key-stream events delivered: $total"
 echo "findings: $work/*/findings/ (each becomes a committed seed and a test)"
+echo "whole stacks of a finding: build-fuzz/TARGET FILE, without this script's malloc_context_size"
