@@ -96,6 +96,7 @@ sHeader* HeaderOf(void* p) { return reinterpret_cast<sHeader*>(static_cast<unsig
 
 void* BootAlloc(std::size_t n)
 {
+    if (n > kBootBytes) return nullptr;   // before the rounding can wrap
     const std::size_t nBlock = kHeader + ((n + 15) & ~std::size_t(15));
     std::size_t nAt = s_nBootUsed.fetch_add(nBlock);
     if (nAt + nBlock > kBootBytes) return nullptr;
