@@ -222,7 +222,6 @@ void ReserveFree(void* pBody)
     pthread_mutex_unlock(&s_Lock);
 }
 
-
 std::size_t UsableOf(void* p)
 {
     if (InBoot(p) || InReserve(p)) return HeaderOf(p)->nUsable;

@@ -30,7 +30,6 @@
 #include <pthread.h>
 #include <sstream>
 #include <string>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -48,10 +47,8 @@
 #include "wintk/platform.h"
 
 namespace {
-sCountdown* const g_pCountdown = CountdownState();
-}  // namespace
 
-namespace {
+sCountdown* const g_pCountdown = CountdownState();
 
 namespace fs = std::filesystem;
 
