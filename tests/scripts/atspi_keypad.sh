@@ -25,11 +25,13 @@ start_xvfb 1024x768x24 || exit 1
 
 export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" && mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"
+# The key sender the checks import (tests/scripts/lib/xkeys.py).
+export VANTEL_SCRIPT_LIB="$(cd "$(dirname "$0")/lib" && pwd)"
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_SCALE_FACTOR
 
 cat >"$work/check.py" <<'PY'
-import ctypes, subprocess, sys, time
+import os, subprocess, sys, time
 import pyatspi
 
 failures = []
@@ -39,17 +41,10 @@ def check(ok, what):
         print("FAIL:", what, file=sys.stderr)
 
 # Keys reach the program as the X server's own key events.
-x11 = ctypes.CDLL("libX11.so.6"); xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p; x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XStringToKeysym.restype = ctypes.c_ulong; x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-x11.XKeysymToKeycode.restype = ctypes.c_ubyte; x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-dpy = x11.XOpenDisplay(None)
+sys.path.insert(0, os.environ["VANTEL_SCRIPT_LIB"])
+import xkeys
 def key(name):
-    code = x11.XKeysymToKeycode(dpy, x11.XStringToKeysym(name.encode()))
-    xtst.XTestFakeKeyEvent(dpy, code, 1, 0); xtst.XTestFakeKeyEvent(dpy, code, 0, 0); x11.XFlush(dpy)
-    time.sleep(0.15)
+    xkeys.chord(name, step=0, pause=0.15)
 
 def until(fn, timeout=10.0):
     end = time.time() + timeout

@@ -20,26 +20,20 @@ trap 'kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 start_xvfb 1600x1200x24 || exit 1
 export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" && mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"
+# The key sender the checks import (tests/scripts/lib/xkeys.py).
+export VANTEL_SCRIPT_LIB="$(cd "$(dirname "$0")/lib" && pwd)"
 export QT_QPA_PLATFORM=xcb
 
 cat >"$work/check.py" <<'PY'
-import ctypes, os, subprocess, sys, time
+import os, subprocess, sys, time
 from PIL import Image, ImageGrab
 
 binary, artgen, one, work, scale = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], float(sys.argv[5])
 disp = os.environ["DISPLAY"]
-x11 = ctypes.CDLL("libX11.so.6"); xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p; x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XStringToKeysym.restype = ctypes.c_ulong; x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-x11.XKeysymToKeycode.restype = ctypes.c_ubyte; x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-dpy = x11.XOpenDisplay(None)
+sys.path.insert(0, os.environ["VANTEL_SCRIPT_LIB"])
+import xkeys
 def key(*names):
-    codes = [x11.XKeysymToKeycode(dpy, x11.XStringToKeysym(n.encode())) for n in names]
-    for c in codes: xtst.XTestFakeKeyEvent(dpy, c, 1, 0)
-    for c in reversed(codes): xtst.XTestFakeKeyEvent(dpy, c, 0, 0)
-    x11.XFlush(dpy); time.sleep(0.3)
+    xkeys.chord(*names, step=0, pause=0.3)
 
 failures = []
 def check(ok, what):
